@@ -1,0 +1,104 @@
+#ifndef PELK_COACH_COACH_CONFIG_H
+#define PELK_COACH_COACH_CONFIG_H
+
+#include <string>
+
+namespace pelk {
+
+class ParamMap;
+
+// Every setting of the coach agent, at its defaults until the options are
+// read at start-up; read-only afterwards.
+class CoachConfig {
+public:
+    CoachConfig() = default;
+
+    // Registers every field as an option of map ("Coach options"), in the
+    // order of the help output.
+    void createParamMap(ParamMap& map);
+
+    const std::string& teamName() const { return M_team_name; }
+    double version() const { return M_version; }
+    const std::string& coachName() const { return M_coach_name; }
+    bool useCoachName() const { return M_use_coach_name; }
+    int intervalMsec() const { return M_interval_msec; }
+    int serverWaitSeconds() const { return M_server_wait_seconds; }
+    const std::string& host() const { return M_host; }
+    int port() const { return M_port; }
+    int compression() const { return M_compression; }
+    bool useEye() const { return M_use_eye; }
+    bool hearSay() const { return M_hear_say; }
+    bool analyzePlayerType() const { return M_analyze_player_type; }
+    bool useAdvise() const { return M_use_advise; }
+    bool useFreeform() const { return M_use_freeform; }
+    bool useHetero() const { return M_use_hetero; }
+    bool useTeamGraphic() const { return M_use_team_graphic; }
+    const std::string& teamGraphicFile() const { return M_team_graphic_file; }
+    int maxTeamGraphicPerCycle() const { return M_max_team_graphic_per_cycle; }
+    const std::string& logDir() const { return M_log_dir; }
+    const std::string& logExt() const { return M_log_ext; }
+    bool logMat() const { return M_log_mat; }
+    bool logMatFileWithTime() const { return M_log_mat_file_with_time; }
+    const std::string& clientSourceType() const { return M_client_source_type; }
+    bool debug() const { return M_debug; }
+    bool debugSystem() const { return M_debug_system; }
+    bool debugSensor() const { return M_debug_sensor; }
+    bool debugWorld() const { return M_debug_world; }
+    bool debugAction() const { return M_debug_action; }
+    bool debugIntercept() const { return M_debug_intercept; }
+    bool debugKick() const { return M_debug_kick; }
+    bool debugDribble() const { return M_debug_dribble; }
+    bool debugPass() const { return M_debug_pass; }
+    bool debugCross() const { return M_debug_cross; }
+    bool debugShoot() const { return M_debug_shoot; }
+    bool debugClear() const { return M_debug_clear; }
+    bool debugTeam() const { return M_debug_team; }
+    bool debugRole() const { return M_debug_role; }
+    bool debugSenario() const { return M_debug_senario; }
+    bool debugPlan() const { return M_debug_plan; }
+
+private:
+    std::string M_team_name = "KESTRO_base";
+    double M_version = 13.0;
+    std::string M_coach_name = "Coach_base";
+    bool M_use_coach_name = false;
+    int M_interval_msec = 50;
+    int M_server_wait_seconds = 5;
+    std::string M_host = "localhost";
+    int M_port = 6002;
+    int M_compression = -1;
+    bool M_use_eye = true;
+    bool M_hear_say = true;
+    bool M_analyze_player_type = true;
+    bool M_use_advise = true;
+    bool M_use_freeform = true;
+    bool M_use_hetero = true;
+    bool M_use_team_graphic = false;
+    std::string M_team_graphic_file = "";
+    int M_max_team_graphic_per_cycle = 32;
+    std::string M_log_dir = "/tmp";
+    std::string M_log_ext = ".log";
+    bool M_log_mat = false;
+    bool M_log_mat_file_with_time = false;
+    std::string M_client_source_type = "NET";
+    bool M_debug = false;
+    bool M_debug_system = false;
+    bool M_debug_sensor = false;
+    bool M_debug_world = false;
+    bool M_debug_action = false;
+    bool M_debug_intercept = false;
+    bool M_debug_kick = false;
+    bool M_debug_dribble = false;
+    bool M_debug_pass = false;
+    bool M_debug_cross = false;
+    bool M_debug_shoot = false;
+    bool M_debug_clear = false;
+    bool M_debug_team = false;
+    bool M_debug_role = false;
+    bool M_debug_senario = false;
+    bool M_debug_plan = false;
+};
+
+}  // namespace pelk
+
+#endif

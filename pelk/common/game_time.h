@@ -1,0 +1,29 @@
+#ifndef PELK_COMMON_GAME_TIME_H
+#define PELK_COMMON_GAME_TIME_H
+
+#include <ostream>
+
+namespace pelk {
+
+// Simulation time: the server cycle and the number of steps that passed while
+// the server clock stood still in a stopped play mode.
+struct GameTime {
+    long cycle = 0;
+    long stopped = 0;
+
+    constexpr GameTime() = default;
+    constexpr GameTime(long c, long s) : cycle(c), stopped(s) {}
+
+    bool operator==(const GameTime& t) const { return cycle == t.cycle && stopped == t.stopped; }
+    bool operator!=(const GameTime& t) const { return !(*this == t); }
+};
+
+// Written as "[cycle, stopped]".
+inline std::ostream& operator<<(std::ostream& os, const GameTime& t)
+{
+    return os << '[' << t.cycle << ", " << t.stopped << ']';
+}
+
+}  // namespace pelk
+
+#endif

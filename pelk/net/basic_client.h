@@ -1,0 +1,83 @@
+#ifndef PELK_NET_BASIC_CLIENT_H
+#define PELK_NET_BASIC_CLIENT_H
+
+#include "pelk/net/client_mode.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace pelk {
+
+class SoccerAgent;
+class UDPSocket;
+class GZCompressor;
+class GZDecompressor;
+
+// The transport and the program's only event loop. Online it owns a
+// non-blocking UDP socket, waits for datagrams at most M_interval_msec per
+// turn and calls the agent; offline it replays the lines of a message trace.
+// It knows nothing of the protocol and does not own the agent.
+class BasicClient {
+public:
+    static constexpr int MAX_MESSAGE = 8192;
+
+    BasicClient();
+    virtual ~BasicClient();
+    BasicClient(const BasicClient&) = delete;
+    BasicClient& operator=(const BasicClient&) = delete;
+
+    // Online only: creates the socket towards host:port. False (with a report)
+    // when the socket cannot be used; the server is then not alive.
+    bool connectTo(const char* host, int port, int interval_msec);
+
+    // Runs until the agent marks the server not alive (or the replay runs out),
+    // then calls the agent's handleExit.
+    void run(SoccerAgent* agent);
+
+    void setServerAlive(bool alive) { M_server_alive = alive; }
+    bool isServerAlive() const { return M_server_alive; }
+    void setClientMode(ClientMode mode) { M_client_mode = mode; }
+    ClientMode clientMode() const { return M_client_mode; }
+
+    // Values below 10 are reported and refused.
+    void setIntervalMSec(int interval_msec);
+    int intervalMSec() const { return M_interval_msec; }
+    // Returns the previous level; a refused level changes nothing.
+    int setCompressionLevel(int level);
+    int compressionLevel() const { return M_compression_level; }
+
+    // Sends text plus its terminating zero byte as one datagram; returns the
+    // byte count sent, 0 or -1 on failure, 1 offline without sending.
+    int sendMessage(const char* text);
+    // Reads one waiting datagram; returns its length, 0 when none, -1 on error.
+    int receiveMessage();
+    // The text of the last datagram or replay line.
+    const char* message() const { return M_received_message.c_str(); }
+    const std::string& messageString() const { return M_received_message; }
+
+    // Offline only: loads every line of a trace; false when nothing was read.
+    bool openOfflineFile(const std::string& path);
+    // Takes the next replay line into message(), without its trace prefix.
+    bool readOfflineMessage();
+
+    // The socket's descriptor, -1 without a usable socket.
+    int socketFd() const;
+
+private:
+    std::deque<std::string> M_offline_messages;
+    ClientMode M_client_mode = ONLINE;
+    std::shared_ptr<UDPSocket> M_socket;
+    bool M_server_alive = false;
+    int M_interval_msec = 10;
+    char M_buffer[MAX_MESSAGE + 1] = {};
+    std::shared_ptr<GZCompressor> M_compressor;
+    std::shared_ptr<GZDecompressor> M_decompressor;
+    int M_compression_level = 0;
+    std::string M_compressed_message;
+    std::string M_received_message;
+};
+
+}  // namespace pelk
+
+#endif

@@ -1,0 +1,1 @@
+// The coach application comes with the agent.
