@@ -1,0 +1,342 @@
+#include "pelk/coach/coach_agent.h"
+
+#include "pelk/coach/coach_agent_impl.h"
+#include "pelk/coach/coach_command.h"
+#include "pelk/common/logger.h"
+#include "pelk/net/basic_client.h"
+#include "pelk/param/cmd_line_parser.h"
+#include "pelk/param/conf_file_parser.h"
+#include "pelk/param/param_map.h"
+#include "pelk/param/server_param.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iostream>
+
+namespace pelk {
+
+namespace {
+
+constexpr std::int32_t MAT_LOG_LEVEL = 0x40000;
+
+bool startsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// Messages of the registration handshake, held back until the run starts.
+bool isStartupMessage(const char* message)
+{
+    return startsWith(message, "(init") || startsWith(message, "(server_param")
+        || startsWith(message, "(player_param") || startsWith(message, "(player_type");
+}
+
+}  // namespace
+
+CoachAgent::CoachAgent() : M_impl(new CoachAgentImpl) {}
+
+CoachAgent::~CoachAgent() = default;
+
+const GameTime& CoachAgent::currentTime() const { return M_impl->M_current_time; }
+
+bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
+{
+    bool help = false;
+    std::string config_file_path;
+
+    ParamMap system_options("System options");
+    system_options.add()("help", "", BoolSwitch(&help), "print help message.")(
+        "coach-config", "", &config_file_path, "specifies coach config file.");
+
+    ParamMap coach_options("Coach options");
+    M_config.createParamMap(coach_options);
+
+    cmd_parser.parse(system_options);
+
+    if (help) {
+        system_options.printHelp(std::cout, true);
+        coach_options.printHelp(std::cout, true);
+        return false;
+    }
+
+    if (!config_file_path.empty()) {
+        ConfFileParser conf_parser(config_file_path, ":=", "");
+        conf_parser.parse(coach_options);
+    }
+
+    cmd_parser.parse(coach_options);
+
+    if (M_config.version() < 1.0 || M_config.version() >= 14.0) {
+        std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
+        return false;
+    }
+
+    if (M_config.debug()) {
+        const GameTime* time = &M_worldmodel.time();
+        const struct {
+            bool on;
+            std::int32_t level;
+        } levels[] = {
+            {M_config.debugSystem(), 1},        {M_config.debugSensor(), 2},       {M_config.debugWorld(), 4},
+            {M_config.debugAction(), 8},        {M_config.debugIntercept(), 16},   {M_config.debugKick(), 32},
+            {M_config.debugDribble(), 128},     {M_config.debugPass(), 256},       {M_config.debugCross(), 512},
+            {M_config.debugShoot(), 1024},      {M_config.debugClear(), 2048},     {M_config.debugTeam(), 32768},
+            {M_config.debugRole(), 16384},      {M_config.debugSenario(), 65536},  {M_config.debugPlan(), 131072},
+        };
+        for (const auto& l : levels) {
+            debugLog.setLogFlag(time, l.level, l.on);
+        }
+    }
+
+    std::string source_type = M_config.clientSourceType();
+    std::transform(source_type.begin(), source_type.end(), source_type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (source_type == "MAT") {
+        M_client->setClientMode(OFFLINE_MAT);
+    } else if (source_type == "NET") {
+        M_client->setClientMode(ONLINE);
+    } else if (source_type == "RCG") {
+        M_client->setClientMode(OFFLINE_RCG);
+    }
+
+    return true;
+}
+
+bool CoachAgent::handleStart()
+{
+    if (!M_client) {
+        return false;
+    }
+    if (M_client->clientMode() != ONLINE) {
+        return handleStartOffline();
+    }
+
+    if (M_config.host().empty()) {
+        std::cerr << M_config.teamName() << " coach: ***ERROR*** coach: server host name is empty" << std::endl;
+        M_client->setServerAlive(false);
+        return false;
+    }
+
+    if (!M_client->connectTo(M_config.host().c_str(), M_config.port(), M_config.intervalMsec())) {
+        std::cerr << M_config.teamName() << " coach: ***ERROR*** Failed to connect." << std::endl;
+        M_client->setServerAlive(false);
+    }
+
+    sendInitCommand();
+    return true;
+}
+
+bool CoachAgent::handleStartOffline()
+{
+    if (!M_client) {
+        return false;
+    }
+    const std::string path = logDirectory() + M_config.teamName() + "-coachMAT" + M_config.logExt();
+    if (!M_client->openOfflineFile(path)) {
+        return false;
+    }
+    M_client->setServerAlive(true);
+    sendInitCommand();
+    return true;
+}
+
+void CoachAgent::sendInitCommand()
+{
+    if (!M_client->isServerAlive()) {
+        std::cerr << M_config.teamName() << " coach: server is not alive" << std::endl;
+        return;
+    }
+
+    const std::string coach_name =
+        (M_config.useCoachName() && !M_config.coachName().empty()) ? M_config.coachName() : std::string();
+    if (!sendCommand(CoachInitCommand(M_config.teamName(), M_config.version(), coach_name))) {
+        std::cerr << M_config.teamName() << " coach: Failed to init coach...\nExit ..." << std::endl;
+        M_client->setServerAlive(false);
+    }
+}
+
+void CoachAgent::handleMessage()
+{
+    if (!M_client) {
+        std::cerr << "CoachAgent::handleMessage(). Client is not registered." << std::endl;
+        return;
+    }
+
+    if (M_client->clientMode() != ONLINE) {
+        const char* message = M_client->message();
+        if (startsWith(message, "[MAT] ACTION START")) {
+            action();
+        } else {
+            parseMessage(message);
+        }
+        return;
+    }
+
+    const GameTime start = M_impl->M_current_time;
+    int count = 0;
+    while (M_client->receiveMessage() > 0) {
+        const std::string& message = M_client->messageString();
+        if (M_startup_done) {
+            parseMessage(message.c_str());
+            matLog.addRawText(MAT_LOG_LEVEL, message);
+        } else if (isStartupMessage(message.c_str())) {
+            M_startup_messages.push_back(message);
+        } else {
+            releaseStartupMessages();
+            parseMessage(message.c_str());
+            matLog.addRawText(MAT_LOG_LEVEL, message);
+        }
+        ++count;
+    }
+
+    const GameTime& now = M_impl->M_current_time;
+    if (now.cycle > start.cycle + 1 && start.stopped == 0 && now.stopped == 0) {
+        std::cerr << M_config.teamName() << " coach: parser used several steps -- missed an action!  received"
+                  << count << " messages     start time=" << start << " end time=" << now << std::endl;
+    }
+
+    if (M_impl->M_think_received) {
+        action();
+    }
+
+    matLog.addText(MAT_LOG_LEVEL, "[MAT] CYCLE FINISHED");
+    matLog.flush();
+}
+
+// Processes the held handshake messages in arrival order, tracing each, and
+// ends the start-up phase.
+void CoachAgent::releaseStartupMessages()
+{
+    for (const std::string& held : M_startup_messages) {
+        parseMessage(held.c_str());
+        matLog.addRawText(MAT_LOG_LEVEL, held);
+    }
+    M_startup_messages.clear();
+    M_startup_done = true;
+}
+
+void CoachAgent::action()
+{
+    matLog.addText(MAT_LOG_LEVEL, "[MAT] ACTION START");
+
+    if (M_impl->M_last_decision_time != M_impl->M_current_time) {
+        actionImpl();
+        M_impl->M_last_decision_time = M_impl->M_current_time;
+    }
+
+    if (M_impl->M_think_received) {
+        sendCommand(CoachDoneCommand());
+        M_impl->M_think_received = false;
+    }
+}
+
+void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec)
+{
+    if (!M_client) {
+        std::cerr << "CoachAgent::handleTimeout(). Client is not registered." << std::endl;
+        return;
+    }
+
+    // The server sends nothing more after the handshake until it is asked for
+    // the global view, which happens only once the init reply is processed.
+    if (!M_startup_done && !M_startup_messages.empty()) {
+        releaseStartupMessages();
+        matLog.addText(MAT_LOG_LEVEL, "[MAT] CYCLE FINISHED");
+        matLog.flush();
+    }
+
+    const long limit_msec = static_cast<long>(M_config.serverWaitSeconds()) * 1000;
+    if (waited_msec > limit_msec) {
+        if (M_config.useEye() || waited_msec > limit_msec * 2) {
+            std::cout << M_config.teamName() << " coach: waited " << waited_msec / 1000
+                      << " seconds. server down??" << std::endl;
+            M_client->setServerAlive(false);
+            return;
+        }
+        doCheckBall();
+    }
+
+    if (M_impl->M_current_time != M_impl->M_last_decision_time
+        && (M_impl->M_current_time == M_impl->M_visual_sensor.time()
+            || waited_msec >= 20 * ServerParam::instance().slowDownFactor())) {
+        debugLog.addText(1, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec);
+        action();
+    }
+}
+
+void CoachAgent::handleExit()
+{
+    if (M_client && M_client->isServerAlive()) {
+        doBye();
+    }
+    std::cout << M_config.teamName() << " coach: finished." << std::endl;
+}
+
+bool CoachAgent::parseTime(const char* message, bool by_see_global)
+{
+    char word[16];
+    long cycle = 0;
+    if (std::sscanf(message, "(%15s %ld ", word, &cycle) < 2) {
+        std::cerr << M_config.teamName() << " coach:" << M_worldmodel.time()
+                  << " ***ERROR*** failed to parse time msg=[" << message << "]" << std::endl;
+        return false;
+    }
+    M_impl->updateTime(cycle, by_see_global);
+    return true;
+}
+
+std::string CoachAgent::logDirectory() const
+{
+    std::string dir = M_config.logDir();
+    if (dir.empty()) {
+        return "./";
+    }
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+void CoachAgent::openDebugLog()
+{
+    std::string path = logDirectory() + M_config.teamName() + "-coach";
+    if (M_client->clientMode() != ONLINE) {
+        path += "Off";
+    }
+    path += M_config.logExt();
+    debugLog.open(path);
+    if (!debugLog.isOpen()) {
+        std::cerr << M_config.teamName() << " coach: " << " Failed to open file [" << path << "]" << std::endl;
+    }
+}
+
+void CoachAgent::openMatLog()
+{
+    if (!M_config.logMat() || M_client->clientMode() == OFFLINE_MAT) {
+        return;
+    }
+
+    matLog.setLogFlag(&M_impl->M_current_time, MAT_LOG_LEVEL, true);
+
+    std::string path = logDirectory();
+    if (M_config.logMatFileWithTime()) {
+        char stamp[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(stamp, sizeof(stamp), "%Y%m%d%H%M", &local);
+        path += stamp;
+    }
+    path += M_config.teamName() + "-" + "coach" + "MAT" + M_config.logExt();
+
+    matLog.open(path);
+    if (!matLog.isOpen()) {
+        std::cerr << M_config.teamName() << " " << "coach" << ": " << " Failed to open file [" << path << "]"
+                  << std::endl;
+    }
+}
+
+}  // namespace pelk

@@ -1,0 +1,84 @@
+#ifndef PELK_COACH_COACH_AGENT_H
+#define PELK_COACH_COACH_AGENT_H
+
+#include "pelk/coach/coach_config.h"
+#include "pelk/coach/global_world_model.h"
+#include "pelk/coach/soccer_agent.h"
+#include "pelk/common/game_time.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelk {
+
+class CoachAgentImpl;
+class CoachCommand;
+
+// The framework's online coach. Driven by the client loop: it registers with
+// the server, dispatches every received message, answers each "(think)" with
+// one "(done)", runs the application's decision (actionImpl) at most once per
+// game time, notices a silent server, writes the message trace and says
+// goodbye. Offline it replays a trace written by an earlier run.
+class CoachAgent : public SoccerAgent {
+public:
+    CoachAgent();
+    ~CoachAgent() override;
+
+    bool initImpl(CmdLineParser& cmd_parser) override;
+    bool handleStart() override;
+    void handleMessage() override;
+    void handleTimeout(int timeout_count, int waited_msec) override;
+    void handleExit() override;
+
+    const CoachConfig& config() const { return M_config; }
+    const GlobalWorldModel& world() const { return M_worldmodel; }
+    const std::set<std::pair<int, int>>& teamGraphicOKSet() const { return M_team_graphic_ok_set; }
+    // The time of the latest sensory message.
+    const GameTime& currentTime() const;
+
+    // Commands. Each returns whether the text was handed to the client.
+    bool sendCommand(const CoachCommand& command);
+    bool doEye(bool on);
+    bool doTeamNames();
+    bool doLook();
+    bool doCheckBall();
+    // Sends "(bye)" and marks the server not alive, whatever the send gave.
+    void doBye();
+
+protected:
+    virtual bool handleStartOffline();
+    // The application's decision for one game time.
+    virtual void actionImpl() = 0;
+
+    CoachConfig& mutableConfig() { return M_config; }
+
+    // Dispatches one server message by its leading keyword.
+    void parseMessage(const char* message);
+
+private:
+    void sendInitCommand();
+    void action();
+    bool parseTime(const char* message, bool by_see_global);
+    void openDebugLog();
+    void openMatLog();
+    std::string logDirectory() const;
+    void releaseStartupMessages();
+
+    void analyzeSeeGlobal(const char* message);
+    void analyzeHear(const char* message);
+    void analyzeInit(const char* message);
+
+    std::unique_ptr<CoachAgentImpl> M_impl;
+    std::vector<std::string> M_startup_messages;
+    bool M_startup_done = false;
+    CoachConfig M_config;
+    GlobalWorldModel M_worldmodel;
+    std::set<std::pair<int, int>> M_team_graphic_ok_set;
+};
+
+}  // namespace pelk
+
+#endif

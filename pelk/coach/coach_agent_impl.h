@@ -1,0 +1,29 @@
+#ifndef PELK_COACH_COACH_AGENT_IMPL_H
+#define PELK_COACH_COACH_AGENT_IMPL_H
+
+#include "pelk/coach/global_visual_sensor.h"
+#include "pelk/common/game_time.h"
+
+namespace pelk {
+
+// The coach agent's private per-run state: synchronisation, time keeping and
+// the sensors.
+class CoachAgentImpl {
+public:
+    CoachAgentImpl() = default;
+
+    // Advances the current time by a sensory message of the given cycle. While
+    // the server clock stands still, a see_global of the same cycle counts one
+    // stopped step; a hear message of the same cycle changes nothing.
+    void updateTime(long cycle, bool by_see_global);
+
+    bool M_think_received = false;       // a "(think)" waits for its "(done)"
+    bool M_server_cycle_stopped = true;  // the game starts in a stopped play mode
+    GameTime M_last_decision_time{-1, 0};
+    GameTime M_current_time{0, 0};
+    GlobalVisualSensor M_visual_sensor;
+};
+
+}  // namespace pelk
+
+#endif

@@ -1,0 +1,37 @@
+#include "pelk/coach/soccer_agent.h"
+
+#include "pelk/net/basic_client.h"
+#include "pelk/param/cmd_line_parser.h"
+
+#include <cassert>
+#include <iostream>
+
+namespace pelk {
+
+namespace {
+
+const char* const FRAMEWORK_BANNER =
+    "*****************************************************************\n"
+    " pelk: an online coach framework for 2D soccer simulation\n"
+    " version 3.0.1\n"
+    " Copyright (C) the pelk developers. All rights reserved.\n"
+    "*****************************************************************\n";
+
+}  // namespace
+
+bool SoccerAgent::init(BasicClient* client, int argc, const char* const* argv)
+{
+    std::cout << FRAMEWORK_BANNER << std::flush;
+
+    assert(client);
+    M_client = client;
+
+    CmdLineParser cmd_parser(argc, argv);
+    if (!initImpl(cmd_parser)) {
+        M_client->setServerAlive(false);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pelk
