@@ -1,0 +1,144 @@
+// The real coach program as a child process against the fake server.
+
+#include "support/child_process.h"
+#include "support/fake_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pelk_test::ChildProcess;
+using pelk_test::FakeServer;
+
+const std::string COACH = KESTRO_COACH_BIN;
+const std::string FRAMEWORK_RULE(65, '*');
+
+std::vector<std::string> serverArgs(const FakeServer& server, std::vector<std::string> extra = {})
+{
+    std::vector<std::string> args = {"--host", "127.0.0.1", "--port", std::to_string(server.port())};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+TEST(MainCoachTest, RegistersWithTheInitTextAndItsZeroByte)
+{
+    FakeServer server;
+    ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, serverArgs(server)));
+    const auto init = server.receive(5000);
+    ASSERT_TRUE(init.has_value());
+    EXPECT_EQ(*init, std::string("(init KESTRO_base (version 13))", 32) + '\0');
+    EXPECT_EQ(server.lastLocalPort(), server.port());
+    coach.sendSignal(SIGTERM);
+    coach.waitExit(5000);
+}
+
+TEST(MainCoachTest, TerminationSignalSaysByeAndExitsWithOne)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        FakeServer server;
+        ChildProcess coach;
+        ASSERT_TRUE(coach.start(COACH, serverArgs(server)));
+        ASSERT_TRUE(server.receiveText(5000).has_value());
+        ASSERT_TRUE(server.send("(init l ok)"));
+        ASSERT_TRUE(server.send("(see_global 0 ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))"));
+        const auto eye = server.receiveText(5000);
+        ASSERT_TRUE(eye.has_value());
+        EXPECT_EQ(*eye, "(eye on)");
+        EXPECT_EQ(server.lastLocalPort(), server.replyPort()) << "commands follow the server's answering port";
+
+        ASSERT_TRUE(coach.sendSignal(sig));
+        const auto bye = server.receiveText(5000);
+        ASSERT_TRUE(bye.has_value());
+        EXPECT_EQ(*bye, "(bye)");
+        EXPECT_EQ(coach.waitExit(5000), 1) << "signal " << sig;
+        EXPECT_FALSE(coach.killedBySignal());
+        EXPECT_NE(coach.stderrText().find("Killed. Exiting...\n"), std::string::npos);
+        EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+    }
+}
+
+TEST(MainCoachTest, BannersFrameTheRun)
+{
+    FakeServer server;
+    ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, serverArgs(server)));
+    ASSERT_TRUE(server.receiveText(5000).has_value());
+    coach.sendSignal(SIGTERM);
+    coach.waitExit(5000);
+    const std::string out = coach.stdoutText();
+    // Framework banner first, then the program banner with its dashed rule.
+    ASSERT_EQ(out.rfind(FRAMEWORK_RULE + "\n pelk", 0), 0u) << out;
+    EXPECT_NE(out.find(" version 3.0.1\n"), std::string::npos);
+    EXPECT_NE(out.find(std::string(65, '-') + "\n"), std::string::npos);
+}
+
+TEST(MainCoachTest, AnUnresolvableHostEndsAtOnceWithStatusZero)
+{
+    // A label longer than 63 characters cannot be resolved and is refused
+    // before any name server is asked.
+    const std::string host = std::string(70, 'a') + ".invalid";
+    ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, {"--host", host}));
+    EXPECT_EQ(coach.waitExit(5000), 0);
+    const std::string err = coach.stderrText();
+    EXPECT_NE(err.find("***ERROR*** BasicSocket::setAddr() failed to find host [" + host + "]\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("BasicClinet::connectTo() Failed to create connection.\n"
+                       "KESTRO_base coach: ***ERROR*** Failed to connect.\n"
+                       "KESTRO_base coach: server is not alive\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+}
+
+TEST(MainCoachTest, ASilentServerIsGivenUpAfterTheWaitLimit)
+{
+    FakeServer server;
+    ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--server_wait_seconds", "1"})));
+    ASSERT_TRUE(server.receiveText(5000).has_value());
+    EXPECT_EQ(coach.waitExit(10000), 0);
+    EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: waited 1 seconds. server down??\n"), std::string::npos);
+}
+
+TEST(MainCoachTest, AWrittenTraceReplaysOffline)
+{
+    pelk_test::TempDir dir;
+    {
+        FakeServer server;
+        ChildProcess coach;
+        ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--log_mat", "--log_dir", dir.path()})));
+        ASSERT_TRUE(server.receiveText(5000).has_value());
+        server.send("(init l ok)");
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            server.send("(see_global " + std::to_string(cycle) + " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))");
+            server.send("(think)");
+            std::string answer;
+            while (auto text = server.receiveText(5000)) {
+                answer = *text;
+                if (answer == "(done)") {
+                    break;
+                }
+            }
+            ASSERT_EQ(answer, "(done)") << "cycle " << cycle;
+        }
+        server.send("(hear 5 referee time_over)");
+        coach.sendSignal(SIGTERM);
+        ASSERT_EQ(coach.waitExit(5000), 1);
+    }
+
+    ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--client_source_type", "mat", "--log_dir", dir.path()}));
+    EXPECT_EQ(replay.waitExit(10000), 0);
+    EXPECT_EQ(replay.stderrText(), "");
+    EXPECT_NE(replay.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+}
+
+}  // namespace

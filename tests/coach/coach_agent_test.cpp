@@ -1,0 +1,350 @@
+// The coach agent driven in-process against the fake server: registration,
+// start-up messages, decision timing, time keeping and silence.
+
+#include "pelk/coach/coach_agent.h"
+#include "pelk/common/logger.h"
+#include "pelk/net/basic_client.h"
+
+#include "support/fake_server.h"
+#include "support/output_capture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/select.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using pelk::GameTime;
+
+namespace {
+
+class RecordingCoach : public pelk::CoachAgent {
+public:
+    std::vector<GameTime> decisions;
+
+protected:
+    void actionImpl() override { decisions.push_back(currentTime()); }
+};
+
+bool waitReadable(int fd, int timeout_ms)
+{
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(fd, &fds);
+    timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+    return select(fd + 1, &fds, nullptr, nullptr, &tv) == 1;
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const char* const SEE_GLOBAL_BODY = " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))";
+
+std::string seeGlobal(long cycle) { return "(see_global " + std::to_string(cycle) + SEE_GLOBAL_BODY; }
+
+// A coach registered with the fake server, driven one burst at a time.
+class AgentTest : public ::testing::Test {
+protected:
+    void start(std::vector<std::string> extra = {})
+    {
+        ASSERT_TRUE(server.ok());
+        std::vector<std::string> args = {"coach", "--host", "127.0.0.1", "--port", std::to_string(server.port()),
+                                         "--log_dir", dir.path()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<const char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(a.c_str());
+        }
+        {
+            pelk_test::OutputCapture banner;
+            ASSERT_TRUE(coach.init(&client, static_cast<int>(argv.size()), argv.data()));
+        }
+        ASSERT_TRUE(coach.handleStart());
+        const auto init = server.receiveText(2000);
+        ASSERT_TRUE(init.has_value());
+        EXPECT_EQ(*init, "(init KESTRO_base (version 13))");
+    }
+
+    // The server sends each text; the coach drains them as one burst.
+    void burst(const std::vector<std::string>& messages)
+    {
+        for (const std::string& m : messages) {
+            ASSERT_TRUE(server.send(m));
+        }
+        ASSERT_TRUE(waitReadable(client.socketFd(), 2000));
+        coach.handleMessage();
+    }
+
+    // Every command the coach has sent since the last call.
+    std::vector<std::string> sent(int timeout_ms = 100)
+    {
+        std::vector<std::string> texts;
+        while (auto text = server.receiveText(timeout_ms)) {
+            texts.push_back(*text);
+        }
+        return texts;
+    }
+
+    pelk_test::TempDir dir;
+    pelk_test::FakeServer server;
+    pelk::BasicClient client;
+    RecordingCoach coach;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(AgentTest, ThinkAndSeeGlobalInOneBurstDecideOnceAndAnswerOnce)
+{
+    start();
+    burst({"(init l ok)"});
+    EXPECT_EQ(sent(), Texts{}) << "the init reply is held until the first other message";
+
+    burst({seeGlobal(1), "(think)"});
+    EXPECT_EQ(sent(), (Texts{"(eye on)", "(done)"}));
+    ASSERT_EQ(coach.decisions.size(), 1u);
+    EXPECT_EQ(coach.decisions[0], GameTime(1, 0));
+
+    // A second think for a time already decided: only the answer.
+    burst({"(think)"});
+    EXPECT_EQ(sent(), Texts{"(done)"});
+    EXPECT_EQ(coach.decisions.size(), 1u);
+
+    // The next cycle: one decision, one answer.
+    burst({"(think)", seeGlobal(2)});
+    EXPECT_EQ(sent(), Texts{"(done)"});
+    ASSERT_EQ(coach.decisions.size(), 2u);
+    EXPECT_EQ(coach.decisions[1], GameTime(2, 0));
+}
+
+TEST_F(AgentTest, WithoutThinkTheDecisionRunsAtTheFirstExpiredWait)
+{
+    start({"--debug", "--debug_system"});
+    burst({"(init l ok)", seeGlobal(1)});
+    EXPECT_TRUE(coach.decisions.empty());
+
+    coach.handleTimeout(1, 50);
+    ASSERT_EQ(coach.decisions.size(), 1u);
+    EXPECT_EQ(coach.decisions[0], GameTime(1, 0));
+    coach.handleTimeout(2, 100);
+    EXPECT_EQ(coach.decisions.size(), 1u) << "at most one decision per game time";
+    EXPECT_EQ(sent(), Texts{"(eye on)"}) << "no think, no done";
+
+    pelk::debugLog.flush();
+    const std::string log = readFile(dir.path() + "/KESTRO_base-coach.log");
+    EXPECT_NE(log.find(" 1 T ----- TIMEOUT DECISION !! [50]ms from last sensory\n"), std::string::npos) << log;
+}
+
+TEST_F(AgentTest, ATimeKnownOnlyFromHearIsDecidedAtTwentyMilliseconds)
+{
+    start({"--interval_msec", "10"});
+    burst({"(init l ok)", seeGlobal(1)});
+    coach.handleTimeout(1, 10);
+    ASSERT_EQ(coach.decisions.size(), 1u);
+
+    burst({"(hear 2 referee play_on)"});
+    coach.handleTimeout(1, 10);
+    EXPECT_EQ(coach.decisions.size(), 1u) << "the view of cycle 2 has not arrived";
+    coach.handleTimeout(2, 20);
+    ASSERT_EQ(coach.decisions.size(), 2u);
+    EXPECT_EQ(coach.decisions[1], GameTime(2, 0));
+
+    burst({seeGlobal(3)});
+    coach.handleTimeout(1, 10);
+    ASSERT_EQ(coach.decisions.size(), 3u);
+    EXPECT_EQ(coach.decisions[2], GameTime(3, 0));
+}
+
+struct TimeStep {
+    std::string message;
+    GameTime after;
+    std::string warning;
+};
+
+class StoppedTimeTest : public AgentTest {
+protected:
+    void run(const std::vector<TimeStep>& steps)
+    {
+        start();
+        burst({"(init l ok)"});
+        for (const TimeStep& step : steps) {
+            pelk_test::OutputCapture capture;
+            burst({step.message});
+            EXPECT_EQ(coach.currentTime(), step.after) << step.message;
+            EXPECT_EQ(capture.err(), step.warning) << step.message;
+        }
+    }
+};
+
+TEST_F(StoppedTimeTest, SeeGlobalCountsStoppedStepsAndTheNextCycleEndsThem)
+{
+    run({
+        {seeGlobal(0), {0, 1}, ""},
+        {seeGlobal(0), {0, 2}, ""},
+        {"(hear 0 referee before_kick_off)", {0, 2}, ""},
+        {seeGlobal(0), {0, 3}, ""},
+        {seeGlobal(1), {1, 0}, ""},
+    });
+}
+
+TEST_F(StoppedTimeTest, LeavingStoppedTimeToALaterCycleWarns)
+{
+    run({
+        {seeGlobal(0), {0, 1}, ""},
+        {"(hear 0 referee before_kick_off)", {0, 1}, ""},
+        {seeGlobal(3), {3, 0}, "coach: server cycle stopped mode: previous server time is incorrect?? [0, 1] -> 3\n"},
+    });
+}
+
+TEST_F(AgentTest, AJumpOfTwoCyclesInOneBurstWarnsOfAMissedAction)
+{
+    start();
+    burst({"(init l ok)", seeGlobal(1)});
+    for (long c = 2; c <= 10; ++c) {
+        burst({seeGlobal(c)});
+    }
+    pelk_test::OutputCapture capture;
+    burst({"(hear 11 referee play_on)", seeGlobal(11), seeGlobal(12)});
+    EXPECT_EQ(capture.err(),
+              "KESTRO_base coach: parser used several steps -- missed an action!  received3 messages     "
+              "start time=[10, 0] end time=[12, 0]\n");
+}
+
+TEST_F(AgentTest, HeldStartupMessagesAreProcessedAndTracedInArrivalOrder)
+{
+    start({"--log_mat"});
+    const Texts startup = {"(init r ok)", "(server_param (goal_width 14.02))", "(player_param (pt_max 1))",
+                           "(player_type (id 0) (player_speed_max 1.05))"};
+    burst(startup);
+    EXPECT_EQ(sent(), Texts{});
+
+    burst({"(hear 0 referee before_kick_off)"});
+    EXPECT_EQ(sent(), Texts{"(eye on)"});
+    EXPECT_EQ(coach.world().ourSide(), pelk::RIGHT);
+
+    pelk::matLog.flush();
+    std::string expected;
+    for (const std::string& m : startup) {
+        expected += "0 262144 T " + m + "\n";
+    }
+    expected += "0 262144 T (hear 0 referee before_kick_off)\n0 262144 T [MAT] CYCLE FINISHED\n";
+    EXPECT_EQ(readFile(dir.path() + "/KESTRO_base-coachMAT.log"), expected);
+}
+
+TEST_F(AgentTest, HeldStartupMessagesAreReleasedAtTheFirstExpiredWait)
+{
+    start({"--log_mat"});
+    burst({"(init l ok)", "(player_param (pt_max 1))"});
+    EXPECT_EQ(sent(), Texts{});
+
+    coach.handleTimeout(1, 50);
+    EXPECT_EQ(sent(), Texts{"(eye on)"});
+    EXPECT_EQ(coach.world().ourSide(), pelk::LEFT);
+
+    burst({seeGlobal(0)});
+    pelk::matLog.flush();
+    EXPECT_EQ(readFile(dir.path() + "/KESTRO_base-coachMAT.log"),
+              "0 262144 T (init l ok)\n"
+              "0 262144 T (player_param (pt_max 1))\n"
+              "0 262144 T [MAT] CYCLE FINISHED\n"
+              "0 262144 T (see_global 0 ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))\n"
+              "0 262144 T [MAT] CYCLE FINISHED\n");
+}
+
+TEST_F(AgentTest, SilenceWithEyeOnEndsAfterTheLimit)
+{
+    start({"--server_wait_seconds", "1"});
+    burst({"(init l ok)", seeGlobal(1)});
+    sent();
+
+    pelk_test::OutputCapture capture;
+    coach.handleTimeout(20, 1000);
+    EXPECT_TRUE(client.isServerAlive());
+    coach.handleTimeout(21, 1050);
+    EXPECT_FALSE(client.isServerAlive());
+    EXPECT_EQ(capture.out(), "KESTRO_base coach: waited 1 seconds. server down??\n");
+    EXPECT_EQ(sent(), Texts{});
+}
+
+TEST_F(AgentTest, SilenceWithEyeOffChecksTheBallUntilTwiceTheLimit)
+{
+    start({"--server_wait_seconds", "1", "--use_eye", "false"});
+    burst({"(init l ok)", seeGlobal(1)});
+    EXPECT_EQ(sent(), Texts{}) << "no eye request with use_eye off";
+
+    pelk_test::OutputCapture capture;
+    coach.handleTimeout(20, 1000);
+    EXPECT_EQ(sent(), Texts{});
+    for (int waited : {1050, 1500, 2000}) {
+        coach.handleTimeout(waited / 50, waited);
+        EXPECT_EQ(sent(), Texts{"(check_ball)"}) << waited;
+        EXPECT_TRUE(client.isServerAlive());
+    }
+    coach.handleTimeout(41, 2050);
+    EXPECT_FALSE(client.isServerAlive());
+    EXPECT_EQ(capture.out(), "KESTRO_base coach: waited 2 seconds. server down??\n");
+}
+
+TEST_F(AgentTest, ByeAtExitOnlyWhileTheServerIsAlive)
+{
+    start();
+    pelk_test::OutputCapture capture;
+    coach.handleExit();
+    EXPECT_EQ(sent(), Texts{"(bye)"});
+    EXPECT_FALSE(client.isServerAlive());
+    coach.handleExit();
+    EXPECT_EQ(sent(), Texts{});
+    EXPECT_EQ(capture.out(), "KESTRO_base coach: finished.\nKESTRO_base coach: finished.\n");
+}
+
+TEST_F(AgentTest, UnreadableSensoryTimeIsReportedAndIgnored)
+{
+    start();
+    burst({"(init l ok)", seeGlobal(1)});
+    pelk_test::OutputCapture capture;
+    burst({"(see_global x)", "(hear)"});
+    EXPECT_EQ(coach.currentTime(), GameTime(1, 0));
+    EXPECT_EQ(capture.err(),
+              "KESTRO_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global x)]\n"
+              "KESTRO_base coach:[-1, 0] received unsupported Message : [(hear)]\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AgentTest, TheTraceReplaysToTheSameDecisions)
+{
+    start({"--log_mat"});
+    burst({"(init l ok)"});
+    burst({seeGlobal(0), "(think)"});
+    burst({seeGlobal(0)});
+    coach.handleTimeout(1, 50);
+    burst({"(think)"});
+    burst({seeGlobal(1), "(hear 1 referee play_on)", "(think)"});
+    burst({seeGlobal(2)});
+    burst({"(think)"});
+    burst({seeGlobal(3), "(think)", "(think)"});
+    pelk::matLog.flush();
+    ASSERT_EQ(coach.decisions.size(), 5u);
+
+    RecordingCoach replayed;
+    pelk::BasicClient offline;
+    const std::string args[] = {"coach", "--client_source_type", "MAT", "--log_dir", dir.path()};
+    const char* argv[] = {args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(), args[4].c_str()};
+    pelk_test::OutputCapture capture;
+    ASSERT_TRUE(replayed.init(&offline, 5, argv));
+    offline.run(&replayed);
+    EXPECT_EQ(replayed.decisions, coach.decisions);
+    EXPECT_EQ(capture.err(), "");
+}
+
+}  // namespace
