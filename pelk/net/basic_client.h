@@ -18,9 +18,18 @@ class GZDecompressor;
 // non-blocking UDP socket, waits for datagrams at most M_interval_msec per
 // turn and calls the agent; offline it replays the lines of a message trace.
 // It knows nothing of the protocol and does not own the agent.
+//
+// Stopping on a signal: a termination-signal handler calls requestStop(sig),
+// which only records the signal (async-signal-safe). The loop checks the
+// record at every turn and after a wait interrupted by a signal (EINTR is
+// not a failure); when a stop was requested, run() returns WITHOUT calling
+// the agent's handleExit, and the caller runs its own exit path.
 class BasicClient {
 public:
+    // The largest datagram read whole; a longer one is cut to this size.
     static constexpr int MAX_MESSAGE = 8192;
+    // The largest inflated message kept; the rest of a longer one is dropped.
+    static constexpr int MAX_INFLATED_MESSAGE = 65536;
 
     BasicClient();
     virtual ~BasicClient();
@@ -32,39 +41,59 @@ public:
     bool connectTo(const char* host, int port, int interval_msec);
 
     // Runs until the agent marks the server not alive (or the replay runs out),
-    // then calls the agent's handleExit.
+    // then calls the agent's handleExit. Returns at once, without handleExit,
+    // once a stop has been requested (see requestStop).
     void run(SoccerAgent* agent);
+
+    // Records signal_number as a stop request; safe to call from a signal handler.
+    static void requestStop(int signal_number);
+    // The signal recorded by requestStop, 0 if none.
+    static int stopRequested();
+    // Forgets a recorded stop request.
+    static void clearStopRequest();
 
     void setServerAlive(bool alive) { M_server_alive = alive; }
     bool isServerAlive() const { return M_server_alive; }
     void setClientMode(ClientMode mode) { M_client_mode = mode; }
     ClientMode clientMode() const { return M_client_mode; }
 
-    // Values below 10 are reported and refused.
+    // The wait limit of one loop turn, in milliseconds. Values below 10 are
+    // reported and refused; the previous value is kept.
     void setIntervalMSec(int interval_msec);
     int intervalMSec() const { return M_interval_msec; }
-    // Returns the previous level; a refused level changes nothing.
+    // Levels 0 (off) to 9; compression applies to both directions and each
+    // message is a zlib stream of its own. Returns the previous level; a
+    // level outside 0..9 is reported, changes nothing and returns the current one.
     int setCompressionLevel(int level);
     int compressionLevel() const { return M_compression_level; }
 
     // Sends text plus its terminating zero byte as one datagram; returns the
     // byte count sent, 0 or -1 on failure, 1 offline without sending.
     int sendMessage(const char* text);
-    // Reads one waiting datagram; returns its length, 0 when none, -1 on error.
+    // Reads one waiting datagram (cut to MAX_MESSAGE bytes); returns its
+    // length, 0 when none, -1 on error. The message is its text up to the
+    // first zero byte; with compression on, its inflated text (at most
+    // MAX_INFLATED_MESSAGE bytes), up to the first zero byte.
     int receiveMessage();
     // The text of the last datagram or replay line.
     const char* message() const { return M_received_message.c_str(); }
     const std::string& messageString() const { return M_received_message; }
 
-    // Offline only: loads every line of a trace; false when nothing was read.
+    // Offline only: loads every line of a trace, whole and with its line
+    // feed; false when the file cannot be read or holds nothing.
     bool openOfflineFile(const std::string& path);
-    // Takes the next replay line into message(), without its trace prefix.
+    // Takes the next replay line into message(), without its trace prefix
+    // (the three leading blank-separated fields), never inflated.
     bool readOfflineMessage();
 
     // The socket's descriptor, -1 without a usable socket.
     int socketFd() const;
 
 private:
+    // The two loops of run(); each also ends on a stop request.
+    void runOnline(SoccerAgent* agent);
+    void runOffline(SoccerAgent* agent);
+
     std::deque<std::string> M_offline_messages;
     ClientMode M_client_mode = ONLINE;
     std::shared_ptr<UDPSocket> M_socket;

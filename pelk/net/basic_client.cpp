@@ -1,0 +1,267 @@
+#include "pelk/net/basic_client.h"
+
+#include "pelk/coach/soccer_agent.h"
+#include "pelk/net/gz_compressor.h"
+#include "pelk/net/gz_decompressor.h"
+#include "pelk/net/udp_socket.h"
+
+#include <sys/select.h>
+
+#include <cassert>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+namespace pelk {
+
+namespace {
+
+// The signal of a pending stop request, 0 if none. Written by signal handlers.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+const char CYCLE_FINISHED[] = "[MAT] CYCLE FINISHED";
+
+}  // namespace
+
+BasicClient::BasicClient() = default;
+
+BasicClient::~BasicClient() = default;
+
+void BasicClient::requestStop(int signal_number)
+{
+    g_stop_signal = signal_number;
+}
+
+int BasicClient::stopRequested()
+{
+    return g_stop_signal;
+}
+
+void BasicClient::clearStopRequest()
+{
+    g_stop_signal = 0;
+}
+
+int BasicClient::socketFd() const
+{
+    return M_socket ? M_socket->fd() : -1;
+}
+
+bool BasicClient::connectTo(const char* host, int port, int interval_msec)
+{
+    if (M_client_mode != ONLINE) {
+        return false;
+    }
+
+    M_socket = std::make_shared<UDPSocket>(host, static_cast<std::uint16_t>(port));
+    if (M_socket->fd() != -1) {
+        M_server_alive = true;
+        setIntervalMSec(interval_msec);
+        return true;
+    }
+
+    std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+    M_server_alive = false;
+    return false;
+}
+
+void BasicClient::setIntervalMSec(int interval_msec)
+{
+    if (interval_msec <= 0) {
+        std::cerr << "***ERROR*** interval msec must be positive value. [" << interval_msec << "]"
+                  << std::endl;
+        return;
+    }
+    if (interval_msec < 10) {
+        std::cerr << "***ERROR*** interval msec should be more than or equal 10. ["
+                  << interval_msec << "]" << std::endl;
+        return;
+    }
+    M_interval_msec = interval_msec;
+}
+
+int BasicClient::setCompressionLevel(int level)
+{
+    if (level < 0 || 9 < level) {
+        std::cerr << "***ERROR*** unsupported compression level " << level << std::endl;
+        return M_compression_level;
+    }
+
+    const int previous = M_compression_level;
+    M_compression_level = level;
+    if (level > 0) {
+        M_compressor = std::make_shared<GZCompressor>(level);
+        M_decompressor = std::make_shared<GZDecompressor>();
+        M_decompressor->setOutputLimit(MAX_INFLATED_MESSAGE);
+    } else {
+        M_compressor.reset();
+        M_decompressor.reset();
+    }
+    return previous;
+}
+
+int BasicClient::sendMessage(const char* text)
+{
+    if (M_client_mode != ONLINE) {
+        return 1;
+    }
+    if (!M_socket) {
+        return 0;
+    }
+
+    const int length = static_cast<int>(std::strlen(text)) + 1;  // with the zero byte
+    if (M_compression_level > 0 && M_compressor) {
+        M_compressor->compress(text, length, M_compressed_message);
+        if (M_compressed_message.empty()) {
+            return 0;
+        }
+        return M_socket->send(M_compressed_message.data(), M_compressed_message.size());
+    }
+    return M_socket->send(text, length);
+}
+
+int BasicClient::receiveMessage()
+{
+    if (!M_socket) {
+        return 0;
+    }
+
+    const int n = M_socket->receive(M_buffer, MAX_MESSAGE);
+    if (n <= 0) {
+        return n;
+    }
+
+    if (M_compression_level > 0 && M_decompressor) {
+        M_decompressor->decompress(M_buffer, n, M_received_message);
+        // The sender's text ends with a zero byte inside the stream.
+        const std::string::size_type end = M_received_message.find('\0');
+        if (end != std::string::npos) {
+            M_received_message.resize(end);
+        }
+    } else {
+        M_buffer[n] = '\0';
+        M_received_message.assign(M_buffer);
+    }
+    return n;
+}
+
+bool BasicClient::openOfflineFile(const std::string& path)
+{
+    if (M_client_mode == ONLINE) {
+        return false;
+    }
+
+    std::ifstream fin(path.c_str(), std::ios::in | std::ios::binary);
+    if (!fin.is_open()) {
+        return false;
+    }
+
+    bool read_any = false;
+    std::string line;
+    while (std::getline(fin, line)) {
+        if (!fin.eof()) {
+            line += '\n';  // the line feed stays part of the message
+        }
+        M_offline_messages.push_back(line);
+        read_any = true;
+    }
+    return read_any;
+}
+
+bool BasicClient::readOfflineMessage()
+{
+    if (M_offline_messages.empty()) {
+        return false;
+    }
+
+    M_received_message = M_offline_messages.front();
+    M_offline_messages.pop_front();
+
+    // Drop the trace prefix: three blank-separated fields before the text.
+    std::string::size_type pos = M_received_message.find(' ', 1);
+    for (int i = 1; i < 3 && pos != std::string::npos; ++i) {
+        pos = M_received_message.find(' ', pos + 1);
+    }
+    if (pos != std::string::npos) {
+        M_received_message.erase(0, pos + 1);
+    }
+    return true;
+}
+
+void BasicClient::run(SoccerAgent* agent)
+{
+    assert(agent != nullptr);
+
+    if (agent->handleStart()) {
+        if (M_client_mode == ONLINE) {
+            runOnline(agent);
+        } else {
+            runOffline(agent);
+        }
+    }
+    if (stopRequested()) {
+        return;  // the caller runs the exit path
+    }
+    agent->handleExit();
+}
+
+void BasicClient::runOffline(SoccerAgent* agent)
+{
+    while (!stopRequested() && readOfflineMessage()) {
+        if (M_received_message.compare(0, sizeof(CYCLE_FINISHED) - 1, CYCLE_FINISHED) == 0) {
+            continue;
+        }
+        agent->handleMessage();
+    }
+}
+
+void BasicClient::runOnline(SoccerAgent* agent)
+{
+    int timeout_count = 0;
+    int waited_msec = 0;
+    while (M_server_alive) {
+        if (stopRequested()) {
+            return;
+        }
+        const int fd = socketFd();
+        if (fd == -1) {
+            break;
+        }
+        if (fd >= FD_SETSIZE) {
+            // A read set cannot hold this descriptor.
+            std::cerr << "select: " << std::strerror(EINVAL) << std::endl;
+            break;
+        }
+
+        fd_set read_fds;
+        FD_ZERO(&read_fds);
+        FD_SET(fd, &read_fds);
+        timeval interval;
+        interval.tv_sec = M_interval_msec / 1000;
+        interval.tv_usec = (M_interval_msec % 1000) * 1000;
+
+        const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &interval);
+        if (ret < 0) {
+            const int err = errno;
+            if (err == EINTR) {
+                continue;  // a signal is not a failure; the next turn checks for a stop
+            }
+            std::cerr << "select: " << std::strerror(err) << std::endl;
+            break;
+        }
+        if (ret == 0) {
+            ++timeout_count;
+            waited_msec += M_interval_msec;
+            agent->handleTimeout(timeout_count, waited_msec);
+        } else {
+            waited_msec = 0;
+            agent->handleMessage();
+            timeout_count = 0;
+        }
+    }
+}
+
+}  // namespace pelk
