@@ -32,7 +32,7 @@ TEST(MainCoachTest, RegistersWithTheInitTextAndItsZeroByte)
     ASSERT_TRUE(coach.start(COACH, serverArgs(server)));
     const auto init = server.receive(5000);
     ASSERT_TRUE(init.has_value());
-    EXPECT_EQ(*init, std::string("(init KESTRO_base (version 13))", 32) + '\0');
+    EXPECT_EQ(*init, std::string("(init KESTRO_base (version 13))") + '\0');
     EXPECT_EQ(server.lastLocalPort(), server.port());
     coach.sendSignal(SIGTERM);
     coach.waitExit(5000);

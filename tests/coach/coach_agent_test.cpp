@@ -255,6 +255,7 @@ TEST_F(AgentTest, HeldStartupMessagesAreReleasedAtTheFirstExpiredWait)
               "0 262144 T (init l ok)\n"
               "0 262144 T (player_param (pt_max 1))\n"
               "0 262144 T [MAT] CYCLE FINISHED\n"
+              "0 262144 T [MAT] ACTION START\n"
               "0 262144 T (see_global 0 ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))\n"
               "0 262144 T [MAT] CYCLE FINISHED\n");
 }
@@ -314,7 +315,7 @@ TEST_F(AgentTest, UnreadableSensoryTimeIsReportedAndIgnored)
     EXPECT_EQ(coach.currentTime(), GameTime(1, 0));
     EXPECT_EQ(capture.err(),
               "KESTRO_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global x)]\n"
-              "KESTRO_base coach:[-1, 0] received unsupported Message : [(hear)]\n");
+              "KESTRO_base coach: [-1, 0] received unsupported Message : [(hear)]\n");
 }
 
 }  // namespace
