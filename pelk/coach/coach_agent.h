@@ -69,6 +69,9 @@ private:
 
     void analyzeSeeGlobal(const char* message);
     void analyzeHear(const char* message);
+    void analyzePlayerType(const char* message);
+    void analyzePlayerParam(const char* message);
+    void analyzeServerParam(const char* message);
     void analyzeInit(const char* message);
 
     std::unique_ptr<CoachAgentImpl> M_impl;

@@ -5,6 +5,10 @@
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
 #include "pelk/net/basic_client.h"
+#include "pelk/param/player_param.h"
+#include "pelk/param/player_type.h"
+#include "pelk/param/player_type_set.h"
+#include "pelk/param/server_param.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,11 +38,11 @@ void CoachAgent::parseMessage(const char* message)
     } else if (startsWith(message, "(clang ")) {
         // coach language messages are not used
     } else if (startsWith(message, "(player_type ")) {
-        // the player types come with the parameter sets
+        analyzePlayerType(message);
     } else if (startsWith(message, "(player_param ")) {
-        // the player parameters come with the parameter sets
+        analyzePlayerParam(message);
     } else if (startsWith(message, "(server_param ")) {
-        // the server parameters come with the parameter sets
+        analyzeServerParam(message);
     } else if (startsWith(message, "(ok ")) {
         // the server's acknowledgements come with the command set
     } else if (startsWith(message, "(error ") || startsWith(message, "(warning ")
@@ -65,6 +69,29 @@ void CoachAgent::analyzeSeeGlobal(const char* message)
 void CoachAgent::analyzeHear(const char* message)
 {
     parseTime(message, false);
+}
+
+void CoachAgent::analyzePlayerType(const char* message)
+{
+    PlayerTypeSet::instance().add(PlayerType(ServerParam::instance(), message, M_config.version()));
+}
+
+void CoachAgent::analyzePlayerParam(const char* message)
+{
+    PlayerParam::instance().parse(message, M_config.version());
+}
+
+void CoachAgent::analyzeServerParam(const char* message)
+{
+    ServerParam& param = ServerParam::instance();
+    param.parse(message, M_config.version());
+    PlayerTypeSet::instance().rebuildDefaultType(param);
+    M_worldmodel.setServerParam();
+
+    // Outside synchronous mode a slowed-down server sends its cycles further apart.
+    if (!param.synchMode() && param.slowDownFactor() >= 2) {
+        M_client->setIntervalMSec(M_config.intervalMsec() * param.slowDownFactor());
+    }
 }
 
 void CoachAgent::analyzeInit(const char* message)

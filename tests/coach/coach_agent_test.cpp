@@ -4,6 +4,9 @@
 #include "pelk/coach/coach_agent.h"
 #include "pelk/common/logger.h"
 #include "pelk/net/basic_client.h"
+#include "pelk/param/player_param.h"
+#include "pelk/param/player_type_set.h"
+#include "pelk/param/server_param.h"
 
 #include "support/fake_server.h"
 #include "support/output_capture.h"
@@ -345,6 +348,45 @@ TEST_F(AgentTest, TheTraceReplaysToTheSameDecisions)
     ASSERT_TRUE(replayed.init(&offline, 5, argv));
     offline.run(&replayed);
     EXPECT_EQ(replayed.decisions, coach.decisions);
+    EXPECT_EQ(capture.err(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AgentTest, ASlowedDownServerOutsideSynchronousModeLengthensTheWait)
+{
+    struct Case {
+        std::string server_param;
+        int interval;
+    };
+    const Case cases[] = {
+        {"(server_param (slow_down_factor 2)(synch_mode 0))", 100},
+        {"(server_param (slow_down_factor 3)(synch_mode 1))", 50},
+        {"(server_param (slow_down_factor 1)(synch_mode 0))", 50},
+    };
+    start();
+    for (const Case& c : cases) {
+        client.setIntervalMSec(50);
+        burst({c.server_param, "(hear 0 referee before_kick_off)"});
+        EXPECT_EQ(client.intervalMSec(), c.interval) << c.server_param;
+    }
+}
+
+TEST_F(AgentTest, ParameterMessagesReachTheirSets)
+{
+    start();
+    pelk_test::OutputCapture capture;
+    burst({"(init l ok)", "(server_param (say_coach_cnt_max 5)(stamina_max 8000))",
+           "(player_param (player_types 3)(pt_max 1))",
+           "(player_type (id 1) (player_speed_max 1.1) (stamina_inc_max 40))", seeGlobal(0)});
+    EXPECT_EQ(pelk::ServerParam::instance().staminaMax(), 8000.0);
+    EXPECT_EQ(coach.world().freeformAllowed(), 5);
+    EXPECT_EQ(pelk::PlayerParam::instance().playerTypes(), 3);
+    ASSERT_NE(pelk::PlayerTypeSet::instance().lookup(1), nullptr);
+    EXPECT_EQ(pelk::PlayerTypeSet::instance().lookup(1)->playerSpeedMax(), 1.1);
+    ASSERT_NE(pelk::PlayerTypeSet::instance().lookup(0), nullptr);
     EXPECT_EQ(capture.err(), "");
 }
 
