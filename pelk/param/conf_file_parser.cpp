@@ -1,0 +1,102 @@
+#include "pelk/param/conf_file_parser.h"
+
+#include "pelk/param/param_map.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace pelk {
+
+namespace {
+
+const char* const kBlanks = " \t";
+
+// Blank lines and comment lines carry nothing.
+bool isSkipped(const std::string& line)
+{
+    const std::string::size_type pos = line.find_first_not_of(kBlanks);
+    if (pos == std::string::npos) {
+        return true;
+    }
+    return line[pos] == '#' || line[pos] == ';' || line.compare(pos, 2, "//") == 0;
+}
+
+}  // namespace
+
+ConfFileParser::ConfFileParser(const std::string& file_path, const std::string& delimiters,
+                               const std::string& group)
+    : M_file_path(file_path), M_delimiters(delimiters), M_group(group)
+{
+}
+
+bool ConfFileParser::stripGroup(std::string& line) const
+{
+    std::string::size_type pos = line.find_first_not_of(kBlanks);
+    if (pos == std::string::npos) {
+        return false;
+    }
+    const std::string::size_type token_end = line.find_first_of(" \t:", pos);
+    if (token_end == std::string::npos || line.compare(pos, token_end - pos, M_group) != 0
+        || token_end - pos != M_group.size()) {
+        return false;
+    }
+    pos = line.find_first_not_of(kBlanks, token_end);
+    if (pos == std::string::npos || line.compare(pos, 2, "::") != 0) {
+        return false;
+    }
+    pos = line.find_first_not_of(kBlanks, pos + 2);
+    line.erase(0, pos == std::string::npos ? line.size() : pos);
+    return true;
+}
+
+bool ConfFileParser::parse(ParamMap& param_map)
+{
+    std::ifstream fin(M_file_path.c_str());
+    if (!fin.is_open()) {
+        std::cerr << "***ERROR*** ConfFileParser. "
+                  << "Failed to open config file [" << M_file_path << "]" << std::endl;
+        return false;
+    }
+
+    std::string line;
+    int line_number = 0;
+    while (std::getline(fin, line)) {
+        ++line_number;
+        if (isSkipped(line)) {
+            continue;
+        }
+        if (!M_group.empty() && !stripGroup(line)) {
+            continue;
+        }
+
+        const std::string::size_type delim = M_delimiters.empty() ? std::string::npos
+                                                                  : line.find_first_of(M_delimiters);
+        if (delim != std::string::npos) {
+            line[delim] = ' ';
+        }
+
+        std::istringstream words(line);
+        std::string name;
+        std::string value;
+        words >> name >> value;
+        if (name.empty()) {
+            continue;
+        }
+
+        const ParamPtr param = param_map.findByLongName(name);
+        if (param && !param->parseValue(value)) {
+            std::cerr << "***ERROR*** ConfFileParser. "
+                      << "Parse error at line " << line_number << " name=[" << name << "] value=[" << value
+                      << "]" << std::endl;
+        }
+    }
+
+    if (!fin.eof()) {
+        std::cerr << "***ERROR*** ConfFileParser. "
+                  << "Parser did not reach the end of file. [" << M_file_path << "]" << std::endl;
+    }
+    return true;
+}
+
+}  // namespace pelk
