@@ -1,5 +1,12 @@
 #include "pelk/param/player_param.h"
 
+#include <cassert>
+#include <sstream>
+
+#include "pelk/param/param_map.h"
+#include "pelk/param/positional_reader.h"
+#include "pelk/param/rcss_param_parser.h"
+
 namespace pelk {
 
 PlayerParam& PlayerParam::instance()
@@ -8,11 +15,68 @@ PlayerParam& PlayerParam::instance()
     return s_instance;
 }
 
-PlayerParam::PlayerParam() = default;
+PlayerParam::PlayerParam() : M_param_map(std::make_unique<ParamMap>("player_param"))
+{
+    assert(M_param_map);
+
+    M_param_map->add()
+        ("player_types", "", &M_player_types)
+        ("subs_max", "", &M_subs_max)
+        ("pt_max", "", &M_pt_max)
+        ("allow_mult_default_type", "", &M_allow_mult_default_type)
+        ("player_speed_max_delta_min", "", &M_player_speed_max_delta_min)
+        ("player_speed_max_delta_max", "", &M_player_speed_max_delta_max)
+        ("stamina_inc_max_delta_factor", "", &M_stamina_inc_max_delta_factor)
+        ("player_decay_delta_min", "", &M_player_decay_delta_min)
+        ("player_decay_delta_max", "", &M_player_decay_delta_max)
+        ("inertia_moment_delta_factor", "", &M_inertia_moment_delta_factor)
+        ("dash_power_rate_delta_min", "", &M_dash_power_rate_delta_min)
+        ("dash_power_rate_delta_max", "", &M_dash_power_rate_delta_max)
+        ("player_size_delta_factor", "", &M_player_size_delta_factor)
+        ("kickable_margin_delta_min", "", &M_kickable_margin_delta_min)
+        ("kickable_margin_delta_max", "", &M_kickable_margin_delta_max)
+        ("kick_rand_delta_factor", "", &M_kick_rand_delta_factor)
+        ("extra_stamina_delta_min", "", &M_extra_stamina_delta_min)
+        ("extra_stamina_delta_max", "", &M_extra_stamina_delta_max)
+        ("effort_max_delta_factor", "", &M_effort_max_delta_factor)
+        ("effort_min_delta_factor", "", &M_effort_min_delta_factor)
+        ("random_seed", "", &M_random_seed)
+        ("new_dash_power_rate_delta_min", "", &M_new_dash_power_rate_delta_min)
+        ("new_dash_power_rate_delta_max", "", &M_new_dash_power_rate_delta_max)
+        ("new_stamina_inc_max_delta_factor", "", &M_new_stamina_inc_max_delta_factor);
+}
 
 PlayerParam::~PlayerParam() = default;
 
-// Reading the message comes with the parameter sets.
-bool PlayerParam::parse(const char*, double) { return false; }
+bool PlayerParam::parse(const char* message, double version)
+{
+    if (!message) {
+        return false;
+    }
+    if (version >= 8.0) {
+        RCSSParamParser parser(message);
+        return parser.parse(*M_param_map);
+    }
+    return parsePositional(message);
+}
+
+bool PlayerParam::parsePositional(const char* message)
+{
+    std::istringstream is(message);
+    std::string type_name;
+    is >> type_name;
+
+    PositionalReader read(is);
+    read(M_player_types)(M_subs_max)(M_pt_max);
+    read(M_player_speed_max_delta_min)(M_player_speed_max_delta_max)(M_stamina_inc_max_delta_factor)
+        (M_player_decay_delta_min)(M_player_decay_delta_max)(M_inertia_moment_delta_factor)
+        (M_dash_power_rate_delta_min)(M_dash_power_rate_delta_max)(M_player_size_delta_factor)
+        (M_kickable_margin_delta_min)(M_kickable_margin_delta_max)(M_kick_rand_delta_factor)
+        (M_extra_stamina_delta_min)(M_extra_stamina_delta_max)(M_effort_max_delta_factor)
+        (M_effort_min_delta_factor);
+
+    // Good only when no extraction failed and none reached the end of the text.
+    return is.good();
+}
 
 }  // namespace pelk

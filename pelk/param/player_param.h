@@ -16,8 +16,18 @@ public:
     static PlayerParam& instance();
 
     // Reads a whole player_param message: named pairs from protocol version 8
-    // on, positional values before. Returns whether it was read without error.
+    // on, positional values before (also for a version that is not a number).
+    // Named form: the pairs are applied to paramMap(); unknown names and bad
+    // values are reported on std::cerr and skipped, and the result is false
+    // only for a malformed message (nothing is then changed) or one without
+    // pairs. Positional form: player_types, subs_max, pt_max and the sixteen
+    // ranges from player_speed_max_delta_min to effort_min_delta_factor; false
+    // when one could not be read or the last one ended the text, values read
+    // before the failure stay stored, and nothing is printed.
     bool parse(const char* message, double version);
+
+    ParamMap& paramMap() { return *M_param_map; }
+    const ParamMap& paramMap() const { return *M_param_map; }
 
     int playerTypes() const { return M_player_types; }
     int subsMax() const { return M_subs_max; }
@@ -50,6 +60,9 @@ private:
     PlayerParam(const PlayerParam&) = delete;
     PlayerParam& operator=(const PlayerParam&) = delete;
 
+    bool parsePositional(const char* message);
+
+    std::unique_ptr<ParamMap> M_param_map;
     int M_player_types = 7;
     int M_subs_max = 3;
     int M_pt_max = 3;
