@@ -1,0 +1,250 @@
+// The coach's options through the real program and in-process.
+
+#include "kestro_coach.h"
+
+#include "pelk/common/logger.h"
+#include "pelk/net/basic_client.h"
+
+#include "support/child_process.h"
+#include "support/fake_server.h"
+#include "support/output_capture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pelk_test::ChildProcess;
+using pelk_test::FakeServer;
+
+const std::string COACH = KESTRO_COACH_BIN;
+
+// The help of the coach options as a user sees it: every option in order,
+// its usage form and its default, no descriptions.
+std::string coachOptionsHelp()
+{
+    const char* const lines[] = {
+        "--team_name [ -t ] <Value> (=\"KESTRO_base\")",
+        "--version [ -v ] <Value> (=13)",
+        "--coach_name <Value> (=\"Coach_base\")",
+        "--use_coach_name <Value> (=false)",
+        "--interval_msec <Value> (=50)",
+        "--server_wait_seconds <Value> (=5)",
+        "--host [ -h ] <Value> (=\"localhost\")",
+        "--port [ -p ] <Value> (=6002)",
+        "--compression <Value> (=-1)",
+        "--use_eye <Value> (=true)",
+        "--hear_say <Value> (=true)",
+        "--analyze_player_type <Value> (=true)",
+        "--use_advise <Value> (=true)",
+        "--use_freeform <Value> (=true)",
+        "--use_hetero <Value> (=true)",
+        "--use_team_graphic <Value> (=false)",
+        "--team_graphic_file <Value> (=\"\")",
+        "--max_team_graphic_per_cycle <Value> (=32)",
+        "--log_dir <Value> (=\"/tmp\")",
+        "--log_ext <Value> (=\".log\")",
+        "--log_mat (=off)",
+        "--log_mat_file_with_time (=off)",
+        "--client_source_type <Value> (=\"NET\")",
+        "--debug (=off)",
+        "--debug_system (=off)",
+        "--debug_sensor (=off)",
+        "--debug_world (=off)",
+        "--debug_action (=off)",
+        "--debug_intercept (=off)",
+        "--debug_kick (=off)",
+        "--debug_dribble (=off)",
+        "--debug_pass (=off)",
+        "--debug_cross (=off)",
+        "--debug_shoot (=off)",
+        "--debug_clear (=off)",
+        "--debug_team (=off)",
+        "--debug_role (=off)",
+        "--debug_senario (=off)",
+        "--debug_plan (=off)",
+    };
+    std::string help = "\n Coach options:\n";
+    for (const char* line : lines) {
+        help += std::string("  ") + line + "\n";
+    }
+    return help;
+}
+
+// The help switch itself is on while its help is printed.
+const std::string SYSTEM_OPTIONS_HELP = "\n System options:\n"
+                                        "  --help (=on)" + std::string(17, ' ') + "print help message. \n"
+                                        "  --coach-config <Value> (=\"\") specifies coach config file. \n";
+
+TEST(CoachOptionsTest, HelpPrintsBothGroupsWithDefaultsAndExitsWithOne)
+{
+    ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, {"--help"}));
+    EXPECT_EQ(coach.waitExit(5000), 1);
+    const std::string out = coach.stdoutText();
+    const std::string rule(65, '*');
+    const size_t banner_end = out.find(rule + "\n", rule.size() + 1);
+    ASSERT_NE(banner_end, std::string::npos) << out;
+    EXPECT_EQ(out.substr(banner_end + rule.size() + 1), SYSTEM_OPTIONS_HELP + coachOptionsHelp() + "\n");
+    EXPECT_EQ(out.find(std::string(65, '-')), std::string::npos) << "no program banner";
+    EXPECT_EQ(coach.stderrText(), "");
+}
+
+TEST(CoachOptionsTest, UnsupportedVersionsAreRefused)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{"--version", "14"}, "14"},
+        {{"-v", "0.5"}, "0.5"},
+        {{"--version", "0"}, "0"},
+        {{"--version=13.5", "-v", "14.25"}, "14.25"},
+    };
+    for (const Case& c : cases) {
+        ChildProcess coach;
+        ASSERT_TRUE(coach.start(COACH, c.args));
+        EXPECT_EQ(coach.waitExit(5000), 1) << c.shown;
+        EXPECT_EQ(coach.stderrText(), "Unsupported client version: " + c.shown + "\n");
+        EXPECT_EQ(coach.stdoutText().find(std::string(65, '-')), std::string::npos) << "no program banner";
+    }
+}
+
+// Starts the coach with args against a fresh fake server and returns the
+// init text the server received.
+std::string initTextFor(FakeServer& server, ChildProcess& coach, const std::vector<std::string>& args)
+{
+    if (!coach.start(COACH, args)) {
+        return "(not started)";
+    }
+    const auto init = server.receiveText(5000);
+    coach.sendSignal(SIGTERM);
+    coach.waitExit(5000);
+    return init ? *init : "(nothing)";
+}
+
+TEST(CoachOptionsTest, ShortAndLongFormsSetTheSameOptions)
+{
+    for (bool short_form : {true, false}) {
+        FakeServer server;
+        ChildProcess coach;
+        const std::string port = std::to_string(server.port());
+        const std::vector<std::string> args =
+            short_form ? std::vector<std::string>{"-t", "ALPHA", "-h", "127.0.0.1", "-p", port, "-v", "9.5"}
+                       : std::vector<std::string>{"--team_name", "ALPHA", "--host=127.0.0.1", "--port=" + port,
+                                                  "--version", "9.5"};
+        EXPECT_EQ(initTextFor(server, coach, args), "(init ALPHA (version 9.5))") << short_form;
+    }
+}
+
+TEST(CoachOptionsTest, TheCommandLineWinsOverTheConfigurationFile)
+{
+    FakeServer server;
+    FakeServer other;
+    pelk_test::TempDir dir;
+    const std::string conf = dir.file("coach.conf");
+    {
+        std::ofstream out(conf);
+        out << "# coach settings\n"
+            << "port : " << other.port() << "\n"
+            << "team_name = FROMFILE\n"
+            << "use_coach_name: true\n";
+    }
+    ChildProcess coach;
+    EXPECT_EQ(initTextFor(server, coach,
+                          {"--coach-config", conf, "--host", "127.0.0.1", "--port", std::to_string(server.port())}),
+              "(init FROMFILE Coach_base (version 13))");
+    EXPECT_FALSE(other.receiveText(200).has_value());
+}
+
+TEST(CoachOptionsTest, UnknownOptionsAreWarnedAboutAndTheCoachRuns)
+{
+    FakeServer server;
+    ChildProcess coach;
+    EXPECT_EQ(initTextFor(server, coach,
+                          {"--no_such_option", "7", "--host", "127.0.0.1", "-x", "--port",
+                           std::to_string(server.port())}),
+              "(init KESTRO_base (version 13))");
+    EXPECT_NE(coach.stderrText().find("coach: ***WARNING*** detected unsupported options: --no_such_option 7 -x \n"),
+              std::string::npos)
+        << coach.stderrText();
+}
+
+TEST(CoachOptionsTest, AMissingConfigurationFileIsReportedAndTheCoachRuns)
+{
+    FakeServer server;
+    ChildProcess coach;
+    EXPECT_EQ(initTextFor(server, coach,
+                          {"--coach-config", "/nonexistent/coach.conf", "--host", "127.0.0.1", "--port",
+                           std::to_string(server.port())}),
+              "(init KESTRO_base (version 13))");
+    EXPECT_NE(coach.stderrText().find("***ERROR*** ConfFileParser. Failed to open config file [/nonexistent/coach.conf]\n"),
+              std::string::npos)
+        << coach.stderrText();
+}
+
+// In-process: what the options do to the debug log's levels and the client's mode.
+std::int32_t debugFlagsAfter(const std::vector<std::string>& options, pelk::ClientMode* mode = nullptr)
+{
+    std::vector<std::string> args = {"coach"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<const char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(a.c_str());
+    }
+    KestroCoach coach;
+    pelk::BasicClient client;
+    pelk_test::OutputCapture capture;
+    EXPECT_TRUE(coach.init(&client, static_cast<int>(argv.size()), argv.data()));
+    if (mode) {
+        *mode = client.clientMode();
+    }
+    return pelk::debugLog.flags();
+}
+
+TEST(CoachOptionsTest, DebugLevelsNeedTheDebugSwitch)
+{
+    EXPECT_EQ(debugFlagsAfter({"--debug_kick"}), 0);
+    EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_kick"}), 32);
+}
+
+TEST(CoachOptionsTest, EveryDebugSwitchSetsItsLevel)
+{
+    EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_system", "--debug_sensor", "--debug_world", "--debug_action",
+                               "--debug_intercept", "--debug_kick", "--debug_dribble", "--debug_pass",
+                               "--debug_cross", "--debug_shoot", "--debug_clear", "--debug_team", "--debug_role",
+                               "--debug_senario", "--debug_plan"}),
+              0x3cfbf);
+}
+
+TEST(CoachOptionsTest, ClientSourceTypeSelectsTheMessageSource)
+{
+    const struct {
+        const char* value;
+        pelk::ClientMode mode;
+    } cases[] = {{"mat", pelk::OFFLINE_MAT}, {"Rcg", pelk::OFFLINE_RCG}, {"NET", pelk::ONLINE},
+                 {"tape", pelk::ONLINE}};
+    for (const auto& c : cases) {
+        pelk::ClientMode mode = pelk::ONLINE;
+        debugFlagsAfter({"--client_source_type", c.value}, &mode);
+        EXPECT_EQ(mode, c.mode) << c.value;
+    }
+}
+
+TEST(CoachOptionsTest, HelpMakesTheApplicationRefuseToStart)
+{
+    KestroCoach coach;
+    pelk::BasicClient client;
+    const char* argv[] = {"coach", "--help"};
+    pelk_test::OutputCapture capture;
+    EXPECT_FALSE(coach.init(&client, 2, argv));
+    EXPECT_FALSE(client.isServerAlive());
+}
+
+}  // namespace
