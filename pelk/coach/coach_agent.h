@@ -45,6 +45,14 @@ public:
     bool doTeamNames();
     bool doLook();
     bool doCheckBall();
+    // Refused (reported, false) for a uniform number outside 1..11 or an
+    // unknown type id; the world model learns the change from the server.
+    bool doChangePlayerType(int unum, int type);
+    // One command per pair; the result of the last pair, false for none.
+    bool doChangePlayerTypes(const std::vector<std::pair<int, int>>& types);
+    // A freeform message to the own players, within the server's length and
+    // timing limits.
+    bool doSayFreeform(const std::string& message);
     // Sends "(bye)" and marks the server not alive, whatever the send gave.
     void doBye();
 
@@ -69,6 +77,11 @@ private:
 
     void analyzeSeeGlobal(const char* message);
     void analyzeHear(const char* message);
+    void analyzeHearReferee(const char* message);
+    void analyzeHearPlayer(const char* message);
+    void analyzeChangePlayerType(const char* message);
+    void analyzeOK(const char* message);
+    void analyzeTeamNames(const char* message);
     void analyzePlayerType(const char* message);
     void analyzePlayerParam(const char* message);
     void analyzeServerParam(const char* message);

@@ -4,7 +4,10 @@
 
 #include "pelk/coach/coach_command.h"
 #include "pelk/net/basic_client.h"
+#include "pelk/param/player_param.h"
+#include "pelk/param/server_param.h"
 
+#include <iostream>
 #include <sstream>
 
 namespace pelk {
@@ -27,6 +30,58 @@ bool CoachAgent::doTeamNames() { return sendCommand(CoachTeamNamesCommand()); }
 bool CoachAgent::doLook() { return sendCommand(CoachLookCommand()); }
 
 bool CoachAgent::doCheckBall() { return sendCommand(CoachCheckBallCommand()); }
+
+bool CoachAgent::doChangePlayerType(int unum, int type)
+{
+    if (unum < 1 || 11 < unum) {
+        std::cerr << M_config.teamName() << "coach: " << M_worldmodel.time()
+                  << " doChangePlayerType. Illegal player number = " << unum << std::endl;
+        return false;
+    }
+    if (type < 0 || PlayerParam::instance().playerTypes() <= type) {
+        std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time()
+                  << "doChangePlayerType. Illegal player type = " << type << std::endl;
+        return false;
+    }
+    return sendCommand(CoachChangePlayerTypeCommand(unum, type));
+}
+
+bool CoachAgent::doChangePlayerTypes(const std::vector<std::pair<int, int>>& types)
+{
+    bool result = false;
+    for (const auto& unum_type : types) {
+        result = doChangePlayerType(unum_type.first, unum_type.second);
+    }
+    return result;
+}
+
+bool CoachAgent::doSayFreeform(const std::string& message)
+{
+    if (message.empty() || message.length() > static_cast<std::size_t>(ServerParam::instance().sayCoachMsgSize())) {
+        std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time()
+                  << " ***WARNING** invalid free form message length = " << message.length() << std::endl;
+        return false;
+    }
+
+    if (M_config.version() < 7.0) {
+        if (M_worldmodel.gameMode().isPlayOn()) {
+            std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time()
+                      << " ***WARNING*** cannot send message while playon. " << std::endl;
+            return false;
+        }
+        M_worldmodel.incFreeformCount();
+        return sendCommand(CoachSayCommand(message));
+    }
+
+    if (!M_worldmodel.canSendFreeform()) {
+        std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time()
+                  << " ***WARNING*** cannot send freeform now. " << std::endl;
+        return false;
+    }
+    M_worldmodel.incFreeformCount();
+    const std::string text = "(say (freeform \"" + message + "\"))";
+    return M_client && M_client->sendMessage(text.c_str()) > 0;
+}
 
 void CoachAgent::doBye()
 {

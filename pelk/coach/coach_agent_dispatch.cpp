@@ -34,7 +34,7 @@ void CoachAgent::parseMessage(const char* message)
     } else if (startsWith(message, "(think)")) {
         M_impl->M_think_received = true;
     } else if (startsWith(message, "(change_player_type ")) {
-        // the player type changes come with the world model
+        analyzeChangePlayerType(message);
     } else if (startsWith(message, "(clang ")) {
         // coach language messages are not used
     } else if (startsWith(message, "(player_type ")) {
@@ -44,7 +44,7 @@ void CoachAgent::parseMessage(const char* message)
     } else if (startsWith(message, "(server_param ")) {
         analyzeServerParam(message);
     } else if (startsWith(message, "(ok ")) {
-        // the server's acknowledgements come with the command set
+        analyzeOK(message);
     } else if (startsWith(message, "(error ") || startsWith(message, "(warning ")
                || startsWith(message, "(score ")) {
         std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time() << " recv " << message << std::endl;
@@ -64,11 +64,140 @@ void CoachAgent::analyzeSeeGlobal(const char* message)
         return;
     }
     M_impl->M_visual_sensor.parse(message, M_config.version(), M_impl->M_current_time);
+    if (M_impl->M_visual_sensor.time() == M_impl->M_current_time) {
+        M_worldmodel.updateAfterSeeGlobal(M_impl->M_visual_sensor, M_impl->M_current_time);
+    }
 }
 
 void CoachAgent::analyzeHear(const char* message)
 {
-    parseTime(message, false);
+    if (!parseTime(message, false)) {
+        return;
+    }
+
+    long cycle = 0;
+    char sender[128];
+    if (std::sscanf(message, "(hear %ld %127s ", &cycle, sender) < 2) {
+        std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time()
+                  << " Error. failed to parse audio sender. [" << message << std::endl;
+        return;
+    }
+
+    if (std::strcmp(sender, "referee") == 0) {
+        analyzeHearReferee(message);
+    } else if (startsWith(sender, "(p")) {
+        analyzeHearPlayer(message);
+    }
+}
+
+void CoachAgent::analyzeHearReferee(const char* message)
+{
+    long cycle = 0;
+    char mode[512];
+    if (std::sscanf(message, "(hear %ld referee %511[^)]", &cycle, mode) < 2) {
+        std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time() << " ***ERROR*** Failed to scan playmode."
+                  << message << std::endl;
+        return;
+    }
+
+    if (!M_impl->M_game_mode.update(mode, M_impl->M_current_time)) {
+        return;
+    }
+    M_impl->updateServerStatus();
+
+    if (M_impl->M_game_mode.isTimeOver()) {
+        doBye();
+        return;
+    }
+    M_worldmodel.updateGameMode(M_impl->M_game_mode, M_impl->M_current_time);
+}
+
+void CoachAgent::analyzeHearPlayer(const char* /*message*/)
+{
+    // the players' messages reach the audio sensor with the hearing
+}
+
+void CoachAgent::analyzeChangePlayerType(const char* message)
+{
+    int unum = -1;
+    int type = -1;
+
+    if (std::sscanf(message, " ( ok change_player_type %d %d ) ", &unum, &type) == 2) {
+        // our own change, acknowledged; the change itself arrives on its own
+        return;
+    }
+    unum = -1;
+    type = -1;
+    if (std::sscanf(message, " ( change_player_type %d %d ) ", &unum, &type) == 2) {
+        M_worldmodel.changePlayerType(M_worldmodel.ourSide(), unum, type);
+        return;
+    }
+    unum = -1;
+    if (std::sscanf(message, " ( change_player_type %d ) ", &unum) == 1) {
+        // an opponent was substituted; the server hides its new type
+        M_worldmodel.changePlayerType(opponentSide(M_worldmodel.ourSide()), unum, -1);
+        return;
+    }
+    std::cerr << " ***ERROR*** parse error. " << message << std::endl;
+}
+
+void CoachAgent::analyzeOK(const char* message)
+{
+    const std::string& team = M_config.teamName();
+    const GameTime& time = M_worldmodel.time();
+
+    if (std::strncmp(message, "(ok say)", 8) == 0) {
+        return;
+    }
+    if (startsWith(message, "(ok team_graphic ")) {
+        int x = -1;
+        int y = -1;
+        if (std::sscanf(message, "(ok team_graphic %d %d)", &x, &y) == 2 && x >= 0 && y >= 0) {
+            M_team_graphic_ok_set.insert(std::make_pair(x, y));
+        } else {
+            std::cout << team << " coach: " << time << " recv illegal message. " << message << std::endl;
+        }
+        return;
+    }
+    if (startsWith(message, "(ok look ")) {
+        std::cout << team << " coach: " << time << "recv (ok look ..." << std::endl;
+        return;
+    }
+    if (startsWith(message, "(ok check_ball ")) {
+        std::cout << team << " coach: " << time << " recv (ok check_ball ..." << std::endl;
+        return;
+    }
+    if (startsWith(message, "(ok change_player_type ")) {
+        analyzeChangePlayerType(message);
+        return;
+    }
+    if (startsWith(message, "(ok compression ")) {
+        int level = 0;
+        if (std::sscanf(message, "(ok compression %d)", &level) == 1) {
+            std::cout << team << " coach: " << time << " set compression level " << level << std::endl;
+            M_client->setCompressionLevel(level);
+        }
+        return;
+    }
+    if (startsWith(message, "(ok team_names ")) {
+        std::cout << team << " coach: " << time << " recv " << message << std::endl;
+        analyzeTeamNames(message);
+        return;
+    }
+    std::cout << team << " coach: " << time << " recv " << message << std::endl;
+}
+
+void CoachAgent::analyzeTeamNames(const char* message)
+{
+    char left[32];
+    char right[32];
+    const int n = std::sscanf(message, "(ok team_names (team l %31[^)]) (team r %31[^)]))", left, right);
+    if (n >= 1) {
+        M_worldmodel.setTeamName(LEFT, left);
+    }
+    if (n >= 2) {
+        M_worldmodel.setTeamName(RIGHT, right);
+    }
 }
 
 void CoachAgent::analyzePlayerType(const char* message)
@@ -121,6 +250,9 @@ void CoachAgent::analyzeInit(const char* message)
     }
     if (M_config.useEye()) {
         doEye(true);
+    }
+    if (M_config.compression() >= 1 && M_config.compression() <= 9) {
+        sendCommand(CoachCompressionCommand(M_config.compression()));
     }
     openMatLog();
 }

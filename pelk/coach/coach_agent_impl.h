@@ -2,6 +2,7 @@
 #define PELK_COACH_COACH_AGENT_IMPL_H
 
 #include "pelk/coach/global_visual_sensor.h"
+#include "pelk/common/game_mode.h"
 #include "pelk/common/game_time.h"
 
 namespace pelk {
@@ -16,11 +17,14 @@ public:
     // the server clock stands still, a see_global of the same cycle counts one
     // stopped step; a hear message of the same cycle changes nothing.
     void updateTime(long cycle, bool by_see_global);
+    // Follows the play mode: the server clock stands still in some modes.
+    void updateServerStatus() { M_server_cycle_stopped = M_game_mode.isServerCycleStoppedMode(); }
 
     bool M_think_received = false;       // a "(think)" waits for its "(done)"
     bool M_server_cycle_stopped = true;  // the game starts in a stopped play mode
     GameTime M_last_decision_time{-1, 0};
     GameTime M_current_time{0, 0};
+    GameMode M_game_mode;
     GlobalVisualSensor M_visual_sensor;
 };
 

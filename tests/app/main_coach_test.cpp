@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -139,6 +141,107 @@ TEST(MainCoachTest, AWrittenTraceReplaysOffline)
     EXPECT_EQ(replay.waitExit(10000), 0);
     EXPECT_EQ(replay.stderrText(), "");
     EXPECT_NE(replay.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+}
+
+// Starts the coach against the server and waits for its init command.
+void startRegistered(FakeServer& server, ChildProcess& coach, std::vector<std::string> extra = {})
+{
+    ASSERT_TRUE(coach.start(COACH, serverArgs(server, extra)));
+    ASSERT_TRUE(server.receiveText(5000).has_value());
+}
+
+TEST(MainCoachTest, TheEndsOfARun)
+{
+    struct Case {
+        std::vector<std::string> messages;
+        std::vector<std::string> sent;  // what the coach sends after its init
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"(init x ok)", "(hear 0 referee before_kick_off)"}, {},
+         "KESTRO_base coach: [-1, 0] received unexpected init message. (init x ok)\n"},
+        {{"(init ", "(hear 0 referee before_kick_off)"}, {}, ""},
+        {{"(init l ok)", "(hear 0 referee before_kick_off)", "(hear 6000 referee time_over)"},
+         {"(eye on)", "(bye)"}, ""},
+    };
+    for (const Case& c : cases) {
+        FakeServer server;
+        ChildProcess coach;
+        startRegistered(server, coach);
+        for (const std::string& m : c.messages) {
+            server.send(m);
+        }
+        EXPECT_EQ(coach.waitExit(5000), 0) << c.messages[0];
+        std::vector<std::string> sent;
+        while (auto text = server.receiveText(100)) {
+            sent.push_back(*text);
+        }
+        EXPECT_EQ(sent, c.sent) << c.messages[0];
+        EXPECT_EQ(coach.stderrText(), c.err);
+        EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+    }
+}
+
+// One message as the server sends it compressed: a zlib stream of the text
+// and its zero byte, sync-flushed, without a final block.
+std::string deflateMessage(const std::string& text)
+{
+    z_stream z{};
+    deflateInit(&z, 5);
+    std::string in = text + '\0';
+    std::string out(in.size() * 2 + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(&in[0]);
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_SYNC_FLUSH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// Inflates one datagram on its own, as a fresh inflater would.
+std::string inflateDatagram(const std::string& data)
+{
+    z_stream z{};
+    inflateInit(&z);
+    std::string in = data;
+    std::string out(65536, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(&in[0]);
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    inflate(&z, Z_SYNC_FLUSH);
+    out.resize(z.total_out);
+    inflateEnd(&z);
+    return out;
+}
+
+TEST(MainCoachTest, AfterTheAcknowledgementEveryDatagramIsCompressedBothWays)
+{
+    FakeServer server;
+    ChildProcess coach;
+    startRegistered(server, coach, {"--compression", "5"});
+    server.send("(init l ok)");
+    server.send("(hear 0 referee before_kick_off)");
+    EXPECT_EQ(server.receiveText(5000).value_or(""), "(eye on)");
+    EXPECT_EQ(server.receiveText(5000).value_or(""), "(compression 5)");
+
+    server.send("(ok compression 5)");
+    server.sendRaw(deflateMessage("(see_global 0 ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))"));
+    server.sendRaw(deflateMessage("(think)"));
+    const auto done = server.receive(5000);
+    ASSERT_TRUE(done.has_value());
+    EXPECT_NE(*done, std::string("(done)") + '\0') << "a command after the acknowledgement is compressed";
+    EXPECT_EQ(inflateDatagram(*done), std::string("(done)") + '\0');
+
+    coach.sendSignal(SIGTERM);
+    const auto bye = server.receive(5000);
+    ASSERT_TRUE(bye.has_value());
+    EXPECT_EQ(inflateDatagram(*bye), std::string("(bye)") + '\0');
+    EXPECT_EQ(coach.waitExit(5000), 1);
+    EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: [0, 0] set compression level 5\n"), std::string::npos)
+        << coach.stdoutText();
 }
 
 }  // namespace

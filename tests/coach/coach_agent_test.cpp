@@ -8,6 +8,7 @@
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
 
+#include "support/agent_harness.h"
 #include "support/fake_server.h"
 #include "support/output_capture.h"
 #include "support/temp_dir.h"
@@ -25,89 +26,17 @@ using pelk::GameTime;
 
 namespace {
 
-class RecordingCoach : public pelk::CoachAgent {
-public:
-    std::vector<GameTime> decisions;
+using pelk_test::AgentTest;
+using pelk_test::RecordingCoach;
+using pelk_test::readFile;
+using pelk_test::seeGlobal;
 
-protected:
-    void actionImpl() override { decisions.push_back(currentTime()); }
-};
-
-bool waitReadable(int fd, int timeout_ms)
-{
-    fd_set fds;
-    FD_ZERO(&fds);
-    FD_SET(fd, &fds);
-    timeval tv{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
-    return select(fd + 1, &fds, nullptr, nullptr, &tv) == 1;
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-const char* const SEE_GLOBAL_BODY = " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))";
-
-std::string seeGlobal(long cycle) { return "(see_global " + std::to_string(cycle) + SEE_GLOBAL_BODY; }
-
-// A coach registered with the fake server, driven one burst at a time.
-class AgentTest : public ::testing::Test {
-protected:
-    void start(std::vector<std::string> extra = {})
-    {
-        ASSERT_TRUE(server.ok());
-        std::vector<std::string> args = {"coach", "--host", "127.0.0.1", "--port", std::to_string(server.port()),
-                                         "--log_dir", dir.path()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<const char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(a.c_str());
-        }
-        {
-            pelk_test::OutputCapture banner;
-            ASSERT_TRUE(coach.init(&client, static_cast<int>(argv.size()), argv.data()));
-        }
-        ASSERT_TRUE(coach.handleStart());
-        const auto init = server.receiveText(2000);
-        ASSERT_TRUE(init.has_value());
-        EXPECT_EQ(*init, "(init KESTRO_base (version 13))");
-    }
-
-    // The server sends each text; the coach drains them as one burst.
-    void burst(const std::vector<std::string>& messages)
-    {
-        for (const std::string& m : messages) {
-            ASSERT_TRUE(server.send(m));
-        }
-        ASSERT_TRUE(waitReadable(client.socketFd(), 2000));
-        coach.handleMessage();
-    }
-
-    // Every command the coach has sent since the last call.
-    std::vector<std::string> sent(int timeout_ms = 100)
-    {
-        std::vector<std::string> texts;
-        while (auto text = server.receiveText(timeout_ms)) {
-            texts.push_back(*text);
-        }
-        return texts;
-    }
-
-    pelk_test::TempDir dir;
-    pelk_test::FakeServer server;
-    pelk::BasicClient client;
-    RecordingCoach coach;
-};
-
-using Texts = std::vector<std::string>;
+using pelk_test::Texts;
 
 TEST_F(AgentTest, ThinkAndSeeGlobalInOneBurstDecideOnceAndAnswerOnce)
 {
     start();
+    EXPECT_EQ(init_text, "(init KESTRO_base (version 13))");
     burst({"(init l ok)"});
     EXPECT_EQ(sent(), Texts{}) << "the init reply is held until the first other message";
 
