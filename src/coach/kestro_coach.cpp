@@ -2,8 +2,51 @@
 
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/param_map.h"
+#include "pelk/param/player_param.h"
+#include "pelk/param/player_type.h"
+#include "pelk/param/player_type_set.h"
+#include "pelk/param/server_param.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
+
+namespace {
+
+// The initial assignment happens once per process, also across reconnections.
+bool s_types_assigned = false;
+
+// The net stamina a player of this type spends per cycle to hold top speed.
+double staminaCost(const pelk::PlayerType& type)
+{
+    return type.powerToHoldTopSpeed(pelk::ServerParam::instance(), type.effortMax()) - type.staminaIncMax();
+}
+
+// Faster types first; within 0.005 of the same top speed, the one that gets
+// there in fewer cycles. Not a strict weak ordering, hence the insertion sort.
+bool precedes(const pelk::PlayerType* a, const pelk::PlayerType* b)
+{
+    if (std::fabs(a->reachableSpeedMax() - b->reachableSpeedMax()) < 0.005) {
+        return a->cyclesToTopSpeed() < b->cyclesToTopSpeed();
+    }
+    return a->reachableSpeedMax() > b->reachableSpeedMax();
+}
+
+void insertionSort(std::vector<const pelk::PlayerType*>& types)
+{
+    for (std::size_t i = 1; i < types.size(); ++i) {
+        const pelk::PlayerType* t = types[i];
+        std::size_t j = i;
+        while (j > 0 && precedes(t, types[j - 1])) {
+            types[j] = types[j - 1];
+            --j;
+        }
+        types[j] = t;
+    }
+}
+
+}  // namespace
 
 KestroCoach::KestroCoach() = default;
 
@@ -33,5 +76,129 @@ bool KestroCoach::initImpl(pelk::CmdLineParser& cmd_parser)
 
 void KestroCoach::actionImpl()
 {
-    // The team's decisions come here.
+    const pelk::GameTime& now = currentTime();
+
+    if (config().useHetero() && !s_types_assigned && now.cycle == 0 && now.stopped > 10) {
+        assignInitialTypes();
+        s_types_assigned = true;
+    }
+
+    if (config().useFreeform() && world().canSendFreeform()) {
+        announceOpponentTypes();
+    }
+}
+
+void KestroCoach::assignInitialTypes()
+{
+    const pelk::PlayerParam& player_param = pelk::PlayerParam::instance();
+    const pelk::ServerParam& server_param = pelk::ServerParam::instance();
+
+    std::cout << "id speed step inc  power  stam  karea" << std::endl;
+
+    std::vector<const pelk::PlayerType*> candidates;
+    for (const auto& id_type : pelk::PlayerTypeSet::instance().playerTypeMap()) {
+        const pelk::PlayerType& type = id_type.second;
+        const int uses = type.id() != 0 ? player_param.ptMax() : (player_param.allowMultDefaultType() ? 12 : 0);
+        for (int i = 0; i < uses; ++i) {
+            M_type_pool.push_back(type.id());
+            candidates.push_back(&type);
+        }
+
+        const double power = type.powerToHoldTopSpeed(server_param, type.effortMax());
+        char line[128];
+        std::snprintf(line, sizeof(line), " %d %.3f  %2d  %.1f %5.1f %5.1f  %.3f\n", type.id(),
+                      type.reachableSpeedMax(), type.cyclesToTopSpeed(), type.staminaIncMax(), power,
+                      power - type.staminaIncMax(), type.kickableDistance());
+        std::cout << line << std::flush;
+    }
+
+    for (int unum : {11, 2, 3, 9, 10, 6, 4, 5, 7, 8}) {
+        const int type = chooseType(candidates);
+        if (type != -1) {
+            substitute(unum, type);
+        }
+    }
+}
+
+int KestroCoach::chooseType(std::vector<const pelk::PlayerType*>& candidates)
+{
+    if (candidates.empty()) {
+        return -1;
+    }
+
+    insertionSort(candidates);
+
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        const pelk::PlayerType& c = *candidates[i];
+        const pelk::PlayerType& b = *candidates[best];
+        if (c.reachableSpeedMax() < b.reachableSpeedMax() - 0.01) {
+            break;
+        }
+        if (c.cyclesToTopSpeed() < b.cyclesToTopSpeed()
+            || (c.cyclesToTopSpeed() == b.cyclesToTopSpeed() && staminaCost(c) < staminaCost(b))) {
+            best = i;
+        }
+    }
+
+    const int id = candidates[best]->id();
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
+    return id;
+}
+
+void KestroCoach::substitute(int unum, int type)
+{
+    const std::string& team = config().teamName();
+    const pelk::GameTime& now = currentTime();
+
+    if (now.cycle > 0 && M_substitute_count >= pelk::PlayerParam::instance().subsMax()) {
+        std::cerr << "***Warning*** " << team << " coach: over the substitution max."
+                  << " cannot change the player " << unum << " to type " << type << std::endl;
+        return;
+    }
+
+    const auto it = std::find(M_type_pool.begin(), M_type_pool.end(), type);
+    if (it == M_type_pool.end()) {
+        std::cerr << "***ERROR*** " << team << " coach: "
+                  << " cannot change the player " << unum << " to type " << type << std::endl;
+        return;
+    }
+    M_type_pool.erase(it);
+
+    if (now.cycle > 0) {
+        ++M_substitute_count;
+    }
+    doChangePlayerType(unum, type);
+    std::cout << team << " coach: "
+              << "change player " << unum << " to type " << type << std::endl;
+}
+
+void KestroCoach::announceOpponentTypes()
+{
+    const pelk::SideId their_side = world().ourSide() == pelk::LEFT ? pelk::RIGHT : pelk::LEFT;
+
+    int changes = 0;
+    for (int unum = 1; unum <= 11; ++unum) {
+        const int type = world().playerTypeId(their_side, unum);
+        if (type != M_opponent_types[unum - 1]) {
+            M_opponent_types[unum - 1] = type;
+            if (type != -1) {
+                ++changes;
+            }
+        }
+    }
+    if (changes == 0) {
+        return;
+    }
+
+    std::string message = "(player_types ";
+    for (int unum = 1; unum <= 11; ++unum) {
+        char pair[32];
+        std::snprintf(pair, sizeof(pair), "(%d %d)", unum, M_opponent_types[unum - 1]);
+        message += pair;
+    }
+    message += ")";
+
+    doSayFreeform(message);
+    std::cout << config().teamName() << " Coach: " << currentTime() << " send freeform " << message << std::endl;
 }

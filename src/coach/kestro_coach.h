@@ -3,7 +3,17 @@
 
 #include "pelk/coach/coach_agent.h"
 
-// The team's coach: the one concrete coach agent of the program.
+#include <array>
+#include <vector>
+
+namespace pelk {
+class PlayerType;
+}
+
+// The team's coach: the one concrete coach agent of the program. Before
+// kick-off it gives the field players the fastest player types the server
+// allows and uploads the logo; throughout the game it tells its players the
+// opponents' player types as the world model infers them.
 class KestroCoach : public pelk::CoachAgent {
 public:
     KestroCoach();
@@ -13,6 +23,21 @@ public:
 
 protected:
     void actionImpl() override;
+
+    // Prints the player type table and assigns types to players 2 to 11.
+    void assignInitialTypes();
+    // Takes the preferred type off candidates and returns its id; -1 when empty.
+    int chooseType(std::vector<const pelk::PlayerType*>& candidates);
+    void substitute(int unum, int type);
+    // Sends all eleven opponent types when one changed to a known type.
+    void announceOpponentTypes();
+
+    int substituteCount() const { return M_substitute_count; }
+
+private:
+    int M_substitute_count = 0;
+    std::vector<int> M_type_pool;  // one entry per allowed use of a type id
+    std::array<int, 11> M_opponent_types{};
 };
 
 #endif
