@@ -389,14 +389,17 @@ TEST(ParamMapTest, HelpWrapsLongDescriptions)
 
 TEST(ParamMapTest, HelpBreaksAfterAVeryWideGap)
 {
-    int a = 0;
-    int b = 0;
-    ParamMap map("");
-    const std::string long_name(90, 'n');
-    map.add()(long_name, "", &a)("b", "", &b, "text here");
-    // The first entry is 102 long, so the column is 103 and "  --b <Value>" is
-    // followed by 90 blanks and a line feed; the column still counts from 103.
-    const std::string expected = "\n  --" + long_name + " <Value>\n" + "  --b <Value>" + std::string(90, ' ')
-                                 + "\ntext \n" + std::string(103, ' ') + "here \n";
-    EXPECT_EQ(help(map, false), expected);
+    // A long name of n characters makes an entry of n + 12 and a column of
+    // n + 13, so "  --b <Value>" (13 long) is followed by a gap of n blanks.
+    for (const std::size_t n : {74u, 75u}) {
+        int a = 0;
+        int b = 0;
+        ParamMap map("");
+        const std::string long_name(n, 'n');
+        map.add()(long_name, "", &a)("b", "", &b, "text here");
+        const std::string gap_end = n >= 75 ? "\n" : "";
+        const std::string expected = "\n  --" + long_name + " <Value>\n" + "  --b <Value>" + std::string(n, ' ')
+                                     + gap_end + "text \n" + std::string(n + 13, ' ') + "here \n";
+        EXPECT_EQ(help(map, false), expected) << "gap " << n;
+    }
 }
