@@ -70,7 +70,7 @@ TEST_P(RealParamMessagesTest, AreReadWithoutErrorAndStoredAsSent)
 {
     const TraceCase& c = GetParam();
     const std::vector<std::string> messages =
-        pelk_test::traceMessages(std::string(TEST_DATA_DIR) + "/params/" + c.file);
+        pelk_test::traceMessages(std::string(TEST_DATA_DIR) + "/param/" + c.file);
     ASSERT_EQ(messages.size(), 20u);
 
     ServerParam& sp = ServerParam::instance();

@@ -125,7 +125,7 @@ TEST_P(PlayerParamPositionalTest, StoresWhatWasReadAndKeepsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Messages, PlayerParamPositionalTest,
     ::testing::Values(
-        PositionalCase{"spec_values", "(player_param 7 3 3 0 0 0 0 0 25 0 0 -100 0 0.2 0.5 0 100 -0.002 -0.002)",
+        PositionalCase{"default_values", "(player_param 7 3 3 0 0 0 0 0 25 0 0 -100 0 0.2 0.5 0 100 -0.002 -0.002)",
                        7.0, true, 19},
         PositionalCase{"distinct_values",
                        "(player_param 18 5 1 0.01 0.02 0.03 0.04 0.05 0.06 0.07 0.08 0.09 0.1 0.11 0.12 0.13 0.14 "

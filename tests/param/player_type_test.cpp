@@ -45,7 +45,7 @@ int cyclesByRecurrence(double speed_max, double decay, double accel, double reac
     return -1;
 }
 
-std::string fixture(const std::string& name) { return std::string(TEST_DATA_DIR) + "/params/" + name; }
+std::string fixture(const std::string& name) { return std::string(TEST_DATA_DIR) + "/param/" + name; }
 
 }  // namespace
 
