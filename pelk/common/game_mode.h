@@ -52,6 +52,11 @@ enum PlayMode {
 class GameMode {
 public:
     GameMode() = default;
+    // A given mode and side announced at time, with both scores 0.
+    GameMode(PlayMode type, SideId side, const GameTime& time = GameTime(-1, 0))
+        : M_time(time), M_type(type), M_side(side)
+    {
+    }
 
     // Takes a referee play-mode text heard at time current. False, changing
     // nothing, when the text is not recognised.
