@@ -16,6 +16,7 @@ namespace pelk {
 
 class CoachAgentImpl;
 class CoachCommand;
+class TeamGraphic;
 
 // The framework's online coach. Driven by the client loop: it registers with
 // the server, dispatches every received message, answers each "(think)" with
@@ -53,6 +54,9 @@ public:
     // A freeform message to the own players, within the server's length and
     // timing limits.
     bool doSayFreeform(const std::string& message);
+    // Sends the tile (x, y) of graphic; at most max_team_graphic_per_cycle
+    // calls per game time may send, further calls return false.
+    bool doTeamGraphic(int x, int y, const TeamGraphic& graphic);
     // Sends "(bye)" and marks the server not alive, whatever the send gave.
     void doBye();
 

@@ -2,7 +2,9 @@
 
 #include "pelk/coach/coach_agent.h"
 
+#include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
+#include "pelk/common/team_graphic.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/server_param.h"
@@ -11,6 +13,14 @@
 #include <sstream>
 
 namespace pelk {
+
+namespace {
+
+// The tile budget: the game time of the last tile call and the calls made then.
+GameTime s_team_graphic_time{-1, 0};
+int s_team_graphic_count = 0;
+
+}  // namespace
 
 bool CoachAgent::sendCommand(const CoachCommand& command)
 {
@@ -81,6 +91,31 @@ bool CoachAgent::doSayFreeform(const std::string& message)
     M_worldmodel.incFreeformCount();
     const std::string text = "(say (freeform \"" + message + "\"))";
     return M_client && M_client->sendMessage(text.c_str()) > 0;
+}
+
+bool CoachAgent::doTeamGraphic(int x, int y, const TeamGraphic& graphic)
+{
+    if (M_impl->M_current_time != s_team_graphic_time) {
+        s_team_graphic_count = 0;
+    }
+    s_team_graphic_time = M_impl->M_current_time;
+    ++s_team_graphic_count;
+    if (s_team_graphic_count > M_config.maxTeamGraphicPerCycle()) {
+        return false;
+    }
+
+    const auto tile = graphic.tiles().find(TeamGraphic::Index(x, y));
+    if (tile == graphic.tiles().end()) {
+        std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time() << " ***WARNING*** The xpm tile (" << x
+                  << "," << y << ") does not found in the team graphic." << std::endl;
+        return false;
+    }
+
+    std::ostringstream os;
+    os << "(team_graphic (" << x << " " << y << " ";
+    tile->second->print(os);
+    os << "))";
+    return M_client && M_client->sendMessage(os.str().c_str()) > 0;
 }
 
 void CoachAgent::doBye()

@@ -1,5 +1,7 @@
 #include "kestro_coach.h"
 
+#include "team_logo.h"
+
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/param_map.h"
 #include "pelk/param/player_param.h"
@@ -71,12 +73,29 @@ bool KestroCoach::initImpl(pelk::CmdLineParser& cmd_parser)
         std::cerr << std::endl;
     }
 
-    return result;
+    if (!result) {
+        return false;
+    }
+
+    // A logo that cannot be read is reported; the coach runs without one.
+    if (config().useTeamGraphic()) {
+        if (!config().teamGraphicFile().empty()) {
+            M_team_graphic.loadXpmFile(config().teamGraphicFile());
+        } else {
+            M_team_graphic.buildTiles(TEAM_LOGO_XPM, TEAM_LOGO_XPM_LINES);
+        }
+    }
+    return true;
 }
 
 void KestroCoach::actionImpl()
 {
     const pelk::GameTime& now = currentTime();
+
+    if (now.cycle == 0 && config().useTeamGraphic()
+        && M_team_graphic.tiles().size() != teamGraphicOKSet().size()) {
+        uploadTeamGraphic();
+    }
 
     if (config().useHetero() && !s_types_assigned && now.cycle == 0 && now.stopped > 10) {
         assignInitialTypes();
@@ -85,6 +104,31 @@ void KestroCoach::actionImpl()
 
     if (config().useFreeform() && world().canSendFreeform()) {
         announceOpponentTypes();
+    }
+}
+
+void KestroCoach::uploadTeamGraphic()
+{
+    if (M_team_graphic.tiles().empty()) {
+        return;
+    }
+
+    int count = 0;
+    const auto& tiles = M_team_graphic.tiles();
+    for (auto it = tiles.rbegin(); it != tiles.rend(); ++it) {
+        const pelk::TeamGraphic::Index& key = it->first;
+        if (teamGraphicOKSet().count(key) > 0) {
+            continue;
+        }
+        if (!doTeamGraphic(key.first, key.second, M_team_graphic)) {
+            break;
+        }
+        ++count;
+    }
+
+    if (count > 0) {
+        std::cout << config().teamName() << " coach: " << currentTime() << " send team_graphic " << count << " tiles"
+                  << std::endl;
     }
 }
 

@@ -2,6 +2,7 @@
 #define KESTRO_COACH_H
 
 #include "pelk/coach/coach_agent.h"
+#include "pelk/common/team_graphic.h"
 
 #include <array>
 #include <vector>
@@ -24,6 +25,9 @@ public:
 protected:
     void actionImpl() override;
 
+    // Sends the tiles the server has not acknowledged yet, highest key first,
+    // within the per-cycle budget.
+    void uploadTeamGraphic();
     // Prints the player type table and assigns types to players 2 to 11.
     void assignInitialTypes();
     // Takes the preferred type off candidates and returns its id; -1 when empty.
@@ -33,11 +37,13 @@ protected:
     void announceOpponentTypes();
 
     int substituteCount() const { return M_substitute_count; }
+    const pelk::TeamGraphic& teamGraphic() const { return M_team_graphic; }
 
 private:
     int M_substitute_count = 0;
     std::vector<int> M_type_pool;  // one entry per allowed use of a type id
     std::array<int, 11> M_opponent_types{};
+    pelk::TeamGraphic M_team_graphic;
 };
 
 #endif
