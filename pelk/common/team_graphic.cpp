@@ -41,6 +41,10 @@ int scanValues(const char* text, int values[4])
     return count;
 }
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // Hands out the texts between pairs of double quotes, one after another.
 // Everything outside quotes is skipped; a string has no escapes. At most
 // MAX_XPM_STRING_LENGTH characters of a string are kept, the rest is read
@@ -168,7 +172,7 @@ TeamGraphic::TeamGraphic()
 
 bool TeamGraphic::loadXpmFile(const std::string& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         std::cerr << "Could not open the xpm file [" << path << "]" << std::endl;
         return false;

@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,11 +84,28 @@ std::string unsupportedText(int width, int height, int colors, int cpp)
            "\n  And, characters per pixel must be 1.\n";
 }
 
-// Source positions carry line numbers; tests compare them as "team_graphic:N".
+// Source positions carry line numbers; tests compare them as "team_graphic:N: ".
+// Only a position with at least one digit is replaced.
 std::string withoutLineNumbers(const std::string& text)
 {
-    static const std::regex pos("team_graphic:[0-9]+: ");
-    return std::regex_replace(text, pos, "team_graphic:N: ");
+    static const std::string prefix = "team_graphic:";
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t p = text.find(prefix); p != std::string::npos; p = text.find(prefix, from)) {
+        std::size_t q = p + prefix.size();
+        while (q < text.size() && text[q] >= '0' && text[q] <= '9') {
+            ++q;
+        }
+        result.append(text, from, p - from);
+        if (q > p + prefix.size() && text.compare(q, 2, ": ") == 0) {
+            result += prefix + "N";
+        } else {
+            result.append(text, p, q - p);
+        }
+        from = q;
+    }
+    result.append(text, from, std::string::npos);
+    return result;
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to)
@@ -304,10 +320,6 @@ TEST(TeamGraphicTest, FileReaderRefusesTwoCharactersPerPixel)
     TeamGraphic graphic;
     OutputCapture capture;
     EXPECT_FALSE(graphic.loadXpmFile(path));
-    EXPECT_TRUE(std::regex_match(capture.err(),
-                                 std::regex("team_graphic:[0-9]+: \\(read_xpm_header\\) Illegal xpm header "
-                                            "\\[16 16 3 2\\]\nIllegal xpm file \\[.*\\]\n")))
-        << capture.err();
     EXPECT_EQ(withoutLineNumbers(capture.err()),
               "team_graphic:N: (read_xpm_header) Illegal xpm header [16 16 3 2]\n"
               "Illegal xpm file [" + path + "]\n");
