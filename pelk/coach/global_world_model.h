@@ -1,38 +1,119 @@
 #ifndef PELK_COACH_GLOBAL_WORLD_MODEL_H
 #define PELK_COACH_GLOBAL_WORLD_MODEL_H
 
+#include "pelk/coach/player_type_analyzer.h"
+#include "pelk/coach/seen_ball.h"
+#include "pelk/coach/seen_player.h"
+#include "pelk/common/game_mode.h"
 #include "pelk/common/game_time.h"
 #include "pelk/common/side_id.h"
 
+#include <array>
+#include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace pelk {
 
-// What the coach knows of the game: the time of the last update, its own side
-// and the team names. Owned by the agent; updated by its message handlers.
+class AudioMemory;
+class GlobalVisualSensor;
+
+// What the coach knows of the game: the time of the last update, its own side,
+// the team names, the referee's play mode, the ball and every player as the
+// last see_global showed them, each player's type id (-1: not determined),
+// the type changes of each side and the freeform message budget. Owned by the
+// agent; updated by its message handlers. Owns the opponents' type analyser,
+// which keeps a reference to it: the model is neither copied nor moved.
+//
+// Bad arguments are reported with one line on std::cerr (prefixed by the
+// source location) and leave the model unchanged. Single-threaded.
 class GlobalWorldModel {
 public:
     GlobalWorldModel();
+    ~GlobalWorldModel();
+    GlobalWorldModel(const GlobalWorldModel&) = delete;
+    GlobalWorldModel& operator=(const GlobalWorldModel&) = delete;
 
+    void setAudioMemory(std::shared_ptr<AudioMemory> memory);
     void setOurSide(SideId side) { M_our_side = side; }
     // Takes the freeform allowance of the server parameters just received.
     void setServerParam();
+    // An empty name is reported and still stored.
+    void setTeamName(SideId side, const std::string& name);
+    // A referee play mode heard at time current. A before-kick-off at the end
+    // of the normal halves grants a new freeform budget.
+    void updateGameMode(const GameMode& game_mode, const GameTime& current);
+    // The see_global the sensor read at time current (the caller makes sure the
+    // sensor's time is current). A second update for the same time only
+    // refreshes time(). Runs the type analyser and copies its estimates.
+    void updateAfterSeeGlobal(const GlobalVisualSensor& sensor, const GameTime& current);
+    // Player unum (1..11) of side now has type id type; -1 is a hidden
+    // opponent substitution, which restarts the analysis of that opponent.
+    void changePlayerType(SideId side, int unum, int type);
+    void incFreeformCount() { ++M_freeform_count; }
 
     const GameTime& time() const { return M_time; }
     const GameTime& seeTime() const { return M_see_time; }
     SideId ourSide() const { return M_our_side; }
     const std::string& teamNameLeft() const { return M_team_name_left; }
     const std::string& teamNameRight() const { return M_team_name_right; }
+    const GameMode& gameMode() const { return M_game_mode; }
+    const SeenBall& ball() const { return M_ball; }
+    // The players of the last see_global, in message order.
+    const std::vector<SeenPlayer>& players() const { return M_players; }
+    // The same players split by side (LEFT, and anything else), in list order.
+    // Valid until the next see_global update.
+    const std::vector<const SeenPlayer*>& playersLeft() const { return M_players_left; }
+    const std::vector<const SeenPlayer*>& playersRight() const { return M_players_right; }
+    const std::shared_ptr<AudioMemory>& audioMemory() const { return M_audio_memory; }
+    const PlayerTypeAnalyzer& typeAnalyzer() const { return M_type_analyzer; }
+
     // Freeform messages the coach may still send in all; negative is unlimited.
     int freeformAllowed() const { return M_freeform_allowed; }
+    int freeformCount() const { return M_freeform_count; }
+    // Whether a freeform message may be sent now: within the budget, and in
+    // play-on only inside the server's periodic send window.
+    bool canSendFreeform() const;
+
+    // Type changes announced for side after cycle 0 (LEFT, or anything else
+    // for the right side), cleared at every before-kick-off.
+    int typeChangeCount(SideId side) const;
+    // Number of players of each type id on side (LEFT, or anything else).
+    const std::vector<int>& typeCounts(SideId side) const;
+    // The type id of player unum of side; -1 when not determined, and after
+    // an error line for side NEUTRAL or unum outside 1..11.
+    int playerTypeId(SideId side, int unum) const;
+
+    // A debugging dump of the time, the ball and every player.
+    std::ostream& print(std::ostream& os) const;
 
 private:
+    void recountTypes(SideId side);
+    void rebuildSideLists();
+
+    std::shared_ptr<AudioMemory> M_audio_memory;
     GameTime M_time{-1, 0};      // the last game-mode or see_global update
     GameTime M_see_time{-1, 0};  // the last see_global update taken in
     SideId M_our_side = NEUTRAL;
     std::string M_team_name_left;
     std::string M_team_name_right;
+    GameMode M_game_mode;
+    SeenBall M_ball;
+    std::vector<SeenPlayer> M_players;
+    std::vector<SeenPlayer> M_players_next;  // scratch for rebuilding M_players
+    std::vector<const SeenPlayer*> M_players_left;   // into M_players
+    std::vector<const SeenPlayer*> M_players_right;  // into M_players
+    PlayerTypeAnalyzer M_type_analyzer;
+    int M_type_change_count_left = 0;
+    int M_type_change_count_right = 0;
+    std::array<int, 11> M_player_type_left;   // index = uniform number - 1
+    std::array<int, 11> M_player_type_right;  // index = uniform number - 1
+    std::vector<int> M_type_counts_left;
+    std::vector<int> M_type_counts_right;
+    int M_playon_start_cycle = 0;
     int M_freeform_allowed;
+    int M_freeform_count = 0;
 };
 
 }  // namespace pelk
