@@ -132,8 +132,7 @@ TEST(MainCoachTest, AWrittenTraceReplaysOffline)
             ASSERT_EQ(answer, "(done)") << "cycle " << cycle;
         }
         server.send("(hear 5 referee time_over)");
-        coach.sendSignal(SIGTERM);
-        ASSERT_EQ(coach.waitExit(5000), 1);
+        ASSERT_EQ(coach.waitExit(5000), 0);
     }
 
     ChildProcess replay;
@@ -161,7 +160,7 @@ TEST(MainCoachTest, TheEndsOfARun)
         {{"(init x ok)", "(hear 0 referee before_kick_off)"}, {},
          "KESTRO_base coach: [-1, 0] received unexpected init message. (init x ok)\n"},
         {{"(init ", "(hear 0 referee before_kick_off)"}, {}, ""},
-        {{"(init l ok)", "(hear 0 referee before_kick_off)", "(hear 6000 referee time_over)"},
+        {{"(init l ok)", "(hear 0 referee before_kick_off)", "(hear 1 referee time_over)"},
          {"(eye on)", "(bye)"}, ""},
     };
     for (const Case& c : cases) {

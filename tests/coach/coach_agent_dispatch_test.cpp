@@ -170,9 +170,10 @@ TEST_F(AgentTest, RefereePlayModesDriveTheGameAndTheEnd)
     OutputCapture capture;
     burst({"(hear 0 referee no_such_mode)"});
     EXPECT_EQ(coach.world().gameMode().type(), pelk::KickOff);
-    burst({"(hear 0 referee)"});
+    burst({"(hear 0 referee )", "(hear 0 referee)"});
     EXPECT_EQ(capture.err(),
-              "KESTRO_base coach: [0, 1] ***ERROR*** Failed to scan playmode.(hear 0 referee)\n");
+              "KESTRO_base coach: [0, 1] ***ERROR*** Failed to scan playmode.(hear 0 referee )\n")
+        << "a sender word other than referee is ignored";
 
     burst({"(hear 1 referee play_on)", seeGlobal(1)});
     EXPECT_TRUE(coach.world().gameMode().isPlayOn());

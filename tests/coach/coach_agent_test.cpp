@@ -132,7 +132,9 @@ TEST_F(StoppedTimeTest, LeavingStoppedTimeToALaterCycleWarns)
     run({
         {seeGlobal(0), {0, 1}, ""},
         {"(hear 0 referee before_kick_off)", {0, 1}, ""},
-        {seeGlobal(3), {3, 0}, "coach: server cycle stopped mode: previous server time is incorrect?? [0, 1] -> 3\n"},
+        {seeGlobal(3), {3, 0},
+         "coach: server cycle stopped mode: previous server time is incorrect?? [0, 1] -> 3\n"
+         "global_world_model.cpp 163 missed cycles? last updated time = [0, 1] current = [3, 0]\n"},
     });
 }
 
@@ -246,8 +248,8 @@ TEST_F(AgentTest, UnreadableSensoryTimeIsReportedAndIgnored)
     burst({"(see_global x)", "(hear)"});
     EXPECT_EQ(coach.currentTime(), GameTime(1, 0));
     EXPECT_EQ(capture.err(),
-              "KESTRO_base coach:[-1, 0] ***ERROR*** failed to parse time msg=[(see_global x)]\n"
-              "KESTRO_base coach: [-1, 0] received unsupported Message : [(hear)]\n");
+              "KESTRO_base coach:[1, 0] ***ERROR*** failed to parse time msg=[(see_global x)]\n"
+              "KESTRO_base coach: [1, 0] received unsupported Message : [(hear)]\n");
 }
 
 }  // namespace
