@@ -1,0 +1,76 @@
+#ifndef TESTS_COMMON_AUDIO_TEST_SUPPORT_H
+#define TESTS_COMMON_AUDIO_TEST_SUPPORT_H
+
+#include "pelk/common/game_time.h"
+#include "pelk/common/logger.h"
+#include "pelk/param/server_param.h"
+#include "support/temp_dir.h"
+
+#include <cstdint>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace pelk_test {
+
+constexpr std::int32_t LOG_SENSOR = 0x2;
+constexpr std::int32_t LOG_WORLD = 0x4;
+
+// Routes the debug log's sensor and world records into a temporary file
+// while it lives. texts(level) flushes and gives the text of every record
+// written at that level, in order, without the "cycle level T " head.
+class DebugLogCapture {
+public:
+    DebugLogCapture()
+    {
+        pelk::debugLog.open(M_dir.file("debug.log"));
+        pelk::debugLog.setLogFlag(&M_clock, LOG_SENSOR | LOG_WORLD, true);
+    }
+    ~DebugLogCapture()
+    {
+        pelk::debugLog.clear();
+        pelk::debugLog.setLogFlag(nullptr, pelk::Logger::LEVEL_ANY, false);
+    }
+    DebugLogCapture(const DebugLogCapture&) = delete;
+    DebugLogCapture& operator=(const DebugLogCapture&) = delete;
+
+    std::vector<std::string> texts(std::int32_t level)
+    {
+        pelk::debugLog.flush();
+        std::vector<std::string> result;
+        std::ifstream in(M_dir.file("debug.log"));
+        const std::string head = std::to_string(M_clock.cycle) + " " + std::to_string(level) + " T ";
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.compare(0, head.size(), head) == 0) {
+                result.push_back(line.substr(head.size()));
+            }
+        }
+        return result;
+    }
+
+private:
+    TempDir M_dir;
+    pelk::GameTime M_clock{7, 0};
+};
+
+// Replaces the line numbers of the source-location prefixes with "N".
+inline std::string withoutLineNumbers(const std::string& text)
+{
+    static const std::regex re("(audio_codec\\.cpp|coach_audio_sensor\\.cpp):[0-9]+");
+    return std::regex_replace(text, re, "$1:N");
+}
+
+// The server values the say-message decoding reads, fixed as the real
+// server sends them (not the built-in defaults).
+inline void useRealServerValues()
+{
+    pelk::ServerParam::instance().parse(
+        "(server_param (ball_speed_max 3)(stamina_max 8000)(recover_init 1)(recover_min 0.5))",
+        13.0);
+}
+
+}  // namespace pelk_test
+
+#endif
