@@ -2,6 +2,7 @@
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
+#include "pelk/common/audio_memory.h"
 #include "pelk/common/logger.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/param/cmd_line_parser.h"
@@ -36,11 +37,21 @@ bool isStartupMessage(const char* message)
 
 }  // namespace
 
-CoachAgent::CoachAgent() : M_impl(new CoachAgentImpl) {}
+CoachAgent::CoachAgent() : M_impl(new CoachAgentImpl)
+{
+    M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
+}
 
 CoachAgent::~CoachAgent() = default;
 
 const GameTime& CoachAgent::currentTime() const { return M_impl->M_current_time; }
+
+void CoachAgent::addSayMessageParser(const std::shared_ptr<SayMessageParser>& parser)
+{
+    M_impl->M_audio_sensor.addParser(parser);
+}
+
+void CoachAgent::removeSayMessageParser(char header) { M_impl->M_audio_sensor.removeParser(header); }
 
 bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
 {

@@ -16,6 +16,7 @@ namespace pelk {
 
 class CoachAgentImpl;
 class CoachCommand;
+class SayMessageParser;
 class TeamGraphic;
 
 // The framework's online coach. Driven by the client loop: it registers with
@@ -39,6 +40,10 @@ public:
     const std::set<std::pair<int, int>>& teamGraphicOKSet() const { return M_team_graphic_ok_set; }
     // The time of the latest sensory message.
     const GameTime& currentTime() const;
+
+    // The parsers of the players' say messages, one per header character.
+    void addSayMessageParser(const std::shared_ptr<SayMessageParser>& parser);
+    void removeSayMessageParser(char header);
 
     // Commands. Each returns whether the text was handed to the client.
     bool sendCommand(const CoachCommand& command);
@@ -66,6 +71,7 @@ protected:
     virtual void actionImpl() = 0;
 
     CoachConfig& mutableConfig() { return M_config; }
+    GlobalWorldModel& mutableWorld() { return M_worldmodel; }
 
     // Dispatches one server message by its leading keyword.
     void parseMessage(const char* message);

@@ -112,9 +112,11 @@ void CoachAgent::analyzeHearReferee(const char* message)
     M_worldmodel.updateGameMode(M_impl->M_game_mode, M_impl->M_current_time);
 }
 
-void CoachAgent::analyzeHearPlayer(const char* /*message*/)
+void CoachAgent::analyzeHearPlayer(const char* message)
 {
-    // the players' messages reach the audio sensor with the hearing
+    if (M_config.hearSay()) {
+        M_impl->M_audio_sensor.parsePlayerMessage(message, M_impl->M_current_time);
+    }
 }
 
 void CoachAgent::analyzeChangePlayerType(const char* message)
@@ -250,6 +252,9 @@ void CoachAgent::analyzeInit(const char* message)
     }
     if (M_config.useEye()) {
         doEye(true);
+    }
+    if (M_config.hearSay()) {
+        M_impl->M_audio_sensor.setTeamName(M_config.teamName());
     }
     if (M_config.compression() >= 1 && M_config.compression() <= 9) {
         sendCommand(CoachCompressionCommand(M_config.compression()));

@@ -1,6 +1,7 @@
 #ifndef PELK_COACH_COACH_AGENT_IMPL_H
 #define PELK_COACH_COACH_AGENT_IMPL_H
 
+#include "pelk/coach/coach_audio_sensor.h"
 #include "pelk/coach/global_visual_sensor.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/common/game_time.h"
@@ -26,6 +27,7 @@ public:
     GameTime M_current_time{0, 0};
     GameMode M_game_mode;
     GlobalVisualSensor M_visual_sensor;
+    CoachAudioSensor M_audio_sensor;
 };
 
 }  // namespace pelk
