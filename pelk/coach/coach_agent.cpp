@@ -177,11 +177,15 @@ void CoachAgent::handleMessage()
     }
 
     if (M_client->clientMode() != ONLINE) {
-        const char* message = M_client->message();
-        if (startsWith(message, "[MAT] ACTION START")) {
+        // The line feed ends the trace line; it was not part of what the server sent.
+        M_offline_message = M_client->messageString();
+        if (!M_offline_message.empty() && M_offline_message.back() == '\n') {
+            M_offline_message.pop_back();
+        }
+        if (startsWith(M_offline_message.c_str(), "[MAT] ACTION START")) {
             action();
         } else {
-            parseMessage(message);
+            parseMessage(M_offline_message.c_str());
         }
         return;
     }

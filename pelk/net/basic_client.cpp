@@ -210,7 +210,8 @@ void BasicClient::run(SoccerAgent* agent)
 
 void BasicClient::runOffline(SoccerAgent* agent)
 {
-    while (!stopRequested() && readOfflineMessage()) {
+    // Like a live run, a replay ends where the agent said goodbye.
+    while (M_server_alive && !stopRequested() && readOfflineMessage()) {
         if (M_received_message.compare(0, sizeof(CYCLE_FINISHED) - 1, CYCLE_FINISHED) == 0) {
             continue;
         }

@@ -119,6 +119,7 @@ TEST(MainCoachTest, AWrittenTraceReplaysOffline)
         ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--log_mat", "--log_dir", dir.path()})));
         ASSERT_TRUE(server.receiveText(5000).has_value());
         server.send("(init l ok)");
+        server.send("(ok eye on)");
         for (int cycle = 0; cycle < 5; ++cycle) {
             server.send("(see_global " + std::to_string(cycle) + " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))");
             server.send("(think)");
@@ -140,6 +141,10 @@ TEST(MainCoachTest, AWrittenTraceReplaysOffline)
     EXPECT_EQ(replay.waitExit(10000), 0);
     EXPECT_EQ(replay.stderrText(), "");
     EXPECT_NE(replay.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+    // The replayed reply is printed as the live one was: the trace's line feed is not part of it.
+    EXPECT_NE(replay.stdoutText().find("KESTRO_base coach: [-1, 0] recv (ok eye on)\nKESTRO_base coach: finished.\n"),
+              std::string::npos)
+        << replay.stdoutText();
 }
 
 // Starts the coach against the server and waits for its init command.

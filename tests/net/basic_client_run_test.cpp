@@ -324,7 +324,10 @@ TEST(OfflineReplayTest, RunReplaysTheRecordedTraceWithoutCycleEnds)
     BasicClient client;
     client.setClientMode(pelk::OFFLINE_MAT);
     RecordingAgent agent(client);
-    agent.M_on_start = [&] { return client.openOfflineFile(path); };
+    agent.M_on_start = [&] {
+        client.setServerAlive(true);
+        return client.openOfflineFile(path);
+    };
     EXPECT_EQ(client.sendMessage("(init KESTRO_base (version 13))"), 1);
     client.run(&agent);
     EXPECT_EQ(agent.M_events, expected);
@@ -338,12 +341,27 @@ TEST(OfflineReplayTest, StopRequestEndsTheReplay)
     BasicClient client;
     client.setClientMode(pelk::OFFLINE_MAT);
     RecordingAgent agent(client);
-    agent.M_on_start = [&] { return client.openOfflineFile(trace.path()); };
+    agent.M_on_start = [&] {
+        client.setServerAlive(true);
+        return client.openOfflineFile(trace.path());
+    };
     agent.M_on_message = [] { BasicClient::requestStop(SIGINT); };
     client.run(&agent);
     EXPECT_EQ(agent.M_events, (Events{"start", "message (init l ok)\n"}));
     EXPECT_EQ(BasicClient::stopRequested(), SIGINT);
     BasicClient::clearStopRequest();
+
+    // An agent that says goodbye ends the replay, as it ends a live run.
+    BasicClient leaving;
+    leaving.setClientMode(pelk::OFFLINE_MAT);
+    RecordingAgent bye(leaving);
+    bye.M_on_start = [&] {
+        leaving.setServerAlive(true);
+        return leaving.openOfflineFile(trace.path());
+    };
+    bye.M_on_message = [&] { leaving.setServerAlive(false); };
+    leaving.run(&bye);
+    EXPECT_EQ(bye.M_events, (Events{"start", "message (init l ok)\n", "exit"}));
 
     // An empty trace: the start fails and the loop is not entered.
     TraceFile empty("");
