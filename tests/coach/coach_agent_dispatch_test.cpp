@@ -1,7 +1,9 @@
 // What the coach does with each kind of server message, and the commands it
 // sends within the server's limits.
 
+#include "kestro_coach.h"
 #include "pelk/coach/coach_agent.h"
+#include "pelk/common/audio_memory.h"
 #include "pelk/param/player_param.h"
 
 #include "support/agent_harness.h"
@@ -269,6 +271,33 @@ TEST_F(OldProtocolTest, BeforeVersionSevenFreeformIsAPlainSayOutsidePlayOn)
     EXPECT_FALSE(coach.doSayFreeform("hello"));
     EXPECT_EQ(capture.err(), "KESTRO_base coach: [1, 0] ***WARNING*** cannot send message while playon. \n");
     EXPECT_EQ(sent(), Texts{});
+}
+
+}  // namespace
+
+namespace {
+
+using KestroAgentTest = pelk_test::AgentFixture<KestroCoach>;
+
+TEST_F(KestroAgentTest, TeammatesMessagesReachTheSharedAudioMemory)
+{
+    start({"--use_freeform", "false", "--use_hetero", "false"});
+    burst({"(init l ok)", seeGlobal(0)});
+    burst({"(hear 0 (p \"KESTRO_base\" 11) \"bAthvcw\")", "(hear 0 (p \"Opponent\" 4) \"w\")"});
+    const auto& memory = *coach.world().audioMemory();
+    ASSERT_EQ(memory.ball().size(), 1u);
+    EXPECT_EQ(memory.ball()[0].sender, 11);
+    ASSERT_EQ(memory.waitRequest().size(), 1u) << "the opponent's wait request is not heard";
+    EXPECT_EQ(memory.waitRequest()[0], 11);
+}
+
+TEST_F(KestroAgentTest, HearingOffLeavesTheMemoryEmpty)
+{
+    start({"--hear_say", "false"});
+    burst({"(init l ok)", seeGlobal(0)});
+    burst({"(hear 0 (p \"KESTRO_base\" 11) \"bAthvcw\")"});
+    EXPECT_TRUE(coach.world().audioMemory()->ball().empty());
+    EXPECT_TRUE(coach.world().audioMemory()->waitRequest().empty());
 }
 
 }  // namespace
