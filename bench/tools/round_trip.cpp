@@ -9,11 +9,14 @@
 // driven by the same code, in blocks of cycles alternating with the coach. The coach's resident
 // size is read from /proc/PID/status (VmRSS, VmHWM) along the match.
 //
-//   pelk_round_trip --coach BIN --trace FILE [--team NAME] [--coach-output FILE] [--samples FILE]
+//   pelk_round_trip --coach BIN --trace FILE [--team NAME] [--coach-output FILE]
+//                   [--pin S,P] [--gap-us N] [--samples FILE]
 //
-// --coach-output keeps what the coach printed (default /dev/null); --samples
-// writes one line per cycle: the cycle index, the coach's and the echo's time
-// in nanoseconds.
+// --coach-output keeps what the coach printed (default /dev/null); --pin puts
+// this server on processor S and the coach and the echo peer on P; --gap-us
+// waits N µs before each "(think)" (so that the view is read before it);
+// --samples writes one line per cycle: the cycle index, the coach's and the
+// echo's time in nanoseconds.
 //
 // Prints the details, then rows of a Markdown table. Exit status 0 when both
 // runs completed, 1 otherwise, 2 on bad arguments.
@@ -48,6 +51,9 @@ namespace {
 // that the two peers are placed alike; -1 leaves a process where it is.
 int g_server_cpu = -1;
 int g_peer_cpu = -1;
+// A pause between a cycle's other messages and its "(think)", in µs; 0 sends
+// them back to back as the server does.
+int g_gap_us = 0;
 
 void pinTo(int cpu)
 {
@@ -199,6 +205,9 @@ std::int64_t playCycle(const Peer& peer, const std::vector<std::string>& message
 {
     for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
         sendText(peer.fd, peer.addr, messages[i]);
+    }
+    if (g_gap_us > 0) {
+        ::usleep(static_cast<useconds_t>(g_gap_us));
     }
     const std::int64_t start = nowNs();
     sendText(peer.fd, peer.addr, messages.back());
@@ -560,6 +569,8 @@ int main(int argc, char** argv)
             if (std::sscanf(argv[i + 1], "%d,%d", &g_server_cpu, &g_peer_cpu) != 2) {
                 g_server_cpu = g_peer_cpu = -1;
             }
+        } else if (option == "--gap-us") {
+            g_gap_us = std::atoi(argv[i + 1]);
         } else if (option == "--samples") {
             samples_path = argv[i + 1];
         } else {
@@ -569,7 +580,7 @@ int main(int argc, char** argv)
     }
     if (coach.empty() || trace.empty() || argc % 2 == 0) {
         std::cerr << "usage: pelk_round_trip --coach BIN --trace FILE [--team NAME] [--coach-output FILE]"
-                  << " [--samples FILE]" << std::endl;
+                  << " [--pin S,P] [--gap-us N] [--samples FILE]" << std::endl;
         return 2;
     }
     ::signal(SIGPIPE, SIG_IGN);
