@@ -3,10 +3,12 @@
 #include "pelk/coach/seen_player_print.h"
 #include "pelk/geom/angle_deg.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <system_error>
 
 namespace pelk {
 
@@ -18,6 +20,137 @@ constexpr std::size_t kReservedPlayers = 22;
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The blanks a formatted read skips: isspace in the C locale.
+bool isScanSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+const char* skipScanSpace(const char* p)
+{
+    while (isScanSpace(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// The numbers of the view are read without sscanf, which measures the rest
+// of the message at every call and interprets its format each time. Each
+// reader below handles the well-formed text the server sends, with the result
+// the formatted read would give, and returns nullptr for anything else (a '+'
+// sign, a hexadecimal number, a broken exponent, a value out of range, a
+// missing part, the end of the text where a scan would stop before its %n);
+// the caller then does the formatted read itself, so odd text is still read,
+// and reported, exactly as before.
+
+// After blanks, a decimal number (as "%lf" reads it) ended by a blank, a ")"
+// or the end of the text; returns the position just past it.
+const char* readPlainNumber(const char* p, double& value)
+{
+    p = skipScanSpace(p);
+    const char* end = p;
+    while (*end != '\0' && !isScanSpace(*end) && *end != ')') {
+        ++end;
+    }
+    if (end == p) {
+        return nullptr;
+    }
+    double v = 0.0;
+    const std::from_chars_result result = std::from_chars(p, end, v);
+    if (result.ec != std::errc() || result.ptr != end) {
+        return nullptr;
+    }
+    value = v;
+    return end;
+}
+
+// " ((b) %lf %lf %lf %lf) %n " (or "((ball)" in the long format): the ball's
+// four numbers and the offset of what follows it.
+bool readBallPlain(const char* text, bool old, double (&values)[4], int& offset)
+{
+    const char* const head = old ? "((ball)" : "((b)";
+    const std::size_t head_len = std::strlen(head);
+    const char* p = skipScanSpace(text);
+    if (std::strncmp(p, head, head_len) != 0) {
+        return false;
+    }
+    p += head_len;
+    for (double& value : values) {
+        p = readPlainNumber(p, value);
+        if (p == nullptr) {
+            return false;
+        }
+    }
+    if (*p != ')') {
+        return false;
+    }
+    p = skipScanSpace(p + 1);
+    if (*p == '\0') {
+        return false;
+    }
+    offset = static_cast<int>(p - text);
+    return true;
+}
+
+// " ((p %31[^ ] %d %n " (or "((player"): the team word, the uniform number
+// and the offset of what follows them.
+bool readNamePlain(const char* text, bool old, char (&word)[32], int& unum, int& offset)
+{
+    const char* const head = old ? "((player" : "((p";
+    const std::size_t head_len = std::strlen(head);
+    const char* p = skipScanSpace(text);
+    if (std::strncmp(p, head, head_len) != 0) {
+        return false;
+    }
+    p = skipScanSpace(p + head_len);
+    std::size_t len = 0;
+    while (len < sizeof(word) - 1 && p[len] != ' ' && p[len] != '\0') {
+        ++len;
+    }
+    if (len == 0 || p[len] != ' ') {
+        return false;
+    }
+    std::memcpy(word, p, len);
+    word[len] = '\0';
+    p = skipScanSpace(p + len);
+    const char* digits = *p == '-' ? p + 1 : p;
+    const char* end = digits;
+    while (*end >= '0' && *end <= '9' && end - digits < 10) {
+        ++end;
+    }
+    if (end == digits || end - digits > 9) {
+        return false;
+    }
+    int value = 0;
+    std::from_chars(p, end, value);
+    p = skipScanSpace(end);
+    if (*p == '\0') {
+        return false;
+    }
+    unum = value;
+    offset = static_cast<int>(p - text);
+    return true;
+}
+
+// " %lf %lf %lf %lf %lf %lf %n ": a player's six numbers and the offset of
+// what follows them.
+bool readPlayerNumbersPlain(const char* text, double (&values)[6], int& offset)
+{
+    const char* p = text;
+    for (double& value : values) {
+        p = readPlainNumber(p, value);
+        if (p == nullptr) {
+            return false;
+        }
+    }
+    p = skipScanSpace(p);
+    if (*p == '\0') {
+        return false;
+    }
+    offset = static_cast<int>(p - text);
+    return true;
 }
 
 // The position just past a scan that stopped at offset n, or the end of the
@@ -101,14 +234,18 @@ void GlobalVisualSensor::parse(const char* message, double version, const GameTi
         }
     }
 
-    double x = 0.0;
-    double y = 0.0;
-    double vx = 0.0;
-    double vy = 0.0;
+    double ball[4] = {0.0, 0.0, 0.0, 0.0};
+    double& x = ball[0];
+    double& y = ball[1];
+    double& vx = ball[2];
+    double& vy = ball[3];
     int n = -1;
-    const int count = old
-        ? std::sscanf(p, " ((ball) %lf %lf %lf %lf) %n ", &x, &y, &vx, &vy, &n)
-        : std::sscanf(p, " ((b) %lf %lf %lf %lf) %n ", &x, &y, &vx, &vy, &n);
+    int count = 4;
+    if (!readBallPlain(p, old, ball, n)) {
+        n = -1;
+        count = old ? std::sscanf(p, " ((ball) %lf %lf %lf %lf) %n ", &x, &y, &vx, &vy, &n)
+                    : std::sscanf(p, " ((b) %lf %lf %lf %lf) %n ", &x, &y, &vx, &vy, &n);
+    }
     if (count != 4) {
         std::cerr << "global_visual_sensor.cpp " << __LINE__
                   << "***ERROR*** invalide message(2) " << p << "]" << std::endl;
@@ -138,9 +275,14 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
         char word[32] = "";
         int unum = 0;
         int n = -1;
-        const int items = old
-            ? std::sscanf(p, " ((player %31[^ ] %d %n ", word, &unum, &n)
-            : std::sscanf(p, " ((p %31[^ ] %d %n ", word, &unum, &n);
+        int items = 2;
+        if (!readNamePlain(p, old, word, unum, n)) {
+            word[0] = '\0';
+            unum = 0;
+            n = -1;
+            items = old ? std::sscanf(p, " ((player %31[^ ] %d %n ", word, &unum, &n)
+                        : std::sscanf(p, " ((p %31[^ ] %d %n ", word, &unum, &n);
+        }
         if (items != 2) {
             std::cerr << "global_visual_sensor.cpp " << __LINE__
                       << "***ERROR*** invalide message(3) [" << p << "]" << std::endl;
@@ -181,14 +323,20 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
             ++q;
         }
 
-        double x = 0.0;
-        double y = 0.0;
-        double vx = 0.0;
-        double vy = 0.0;
-        double body = 0.0;
-        double neck = 0.0;
+        double numbers[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        double& x = numbers[0];
+        double& y = numbers[1];
+        double& vx = numbers[2];
+        double& vy = numbers[3];
+        double& body = numbers[4];
+        double& neck = numbers[5];
         int m = -1;
-        if (std::sscanf(q, " %lf %lf %lf %lf %lf %lf %n ", &x, &y, &vx, &vy, &body, &neck, &m) != 6) {
+        bool read = readPlayerNumbersPlain(q, numbers, m);
+        if (!read) {
+            m = -1;
+            read = std::sscanf(q, " %lf %lf %lf %lf %lf %lf %n ", &x, &y, &vx, &vy, &body, &neck, &m) == 6;
+        }
+        if (!read) {
             std::cerr << "global_visual_sensor.cpp " << __LINE__
                       << "***ERROR*** invalide message(5) [" << q << "]" << std::endl;
             break;

@@ -1,0 +1,121 @@
+// Runs the in-process benchmarks (Google Benchmark flags apply) and then
+// prints each figure beside the limit measured in the same run, as rows of
+// a Markdown table.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps the CPU time per iteration (in microseconds) of every run it
+// reports (on a shared machine the wall time also holds the time the process
+// waited for a processor); with repetitions, the median aggregate wins.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal.
+    SummaryReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const std::string name = run.run_name.str();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) {
+                continue;
+            }
+            if (median || M_micros.count(name) == 0) {
+                const double to_micros = 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                M_micros[name] = run.GetAdjustedCPUTime() * to_micros;
+                M_counters[name] = run.counters;
+            }
+        }
+    }
+
+    bool has(const std::string& name) const { return M_micros.count(name) > 0; }
+    double micros(const std::string& name) const { return M_micros.at(name); }
+    double counter(const std::string& name, const std::string& key) const
+    {
+        const auto it = M_counters.find(name);
+        if (it == M_counters.end() || it->second.count(key) == 0) {
+            return -1.0;
+        }
+        return it->second.at(key).value;
+    }
+
+private:
+    std::map<std::string, double> M_micros;
+    std::map<std::string, benchmark::UserCounters> M_counters;
+};
+
+std::string micros(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2f µs", value);
+    return text;
+}
+
+std::string ratio(double figure, double limit)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f×", limit > 0.0 ? figure / limit : 0.0);
+    return text;
+}
+
+void printRow(const std::string& measure, const std::string& figure, const std::string& limit,
+              const std::string& ratios, const std::string& target, bool met)
+{
+    std::cout << "| " << measure << " | " << figure << " | " << limit << " | " << ratios << " | " << target << " | "
+              << (met ? "met" : "MISSED") << " |" << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const std::string figure = "see_global/parse+world_model";
+    const std::string agent = "see_global/agent_dispatch";
+    const std::string strtod_limit = "see_global/read_once_limit";
+    const std::string fast_limit = "see_global/read_once_from_chars";
+    if (!reporter.has(figure) || !reporter.has(strtod_limit) || !reporter.has(fast_limit)) {
+        return 0;  // filtered out, or skipped with an error shown above
+    }
+    const double slow = reporter.micros(strtod_limit);
+    const double fast = reporter.micros(fast_limit);
+    const std::string limit = "read once: memchr/strtod " + micros(slow) + ", memchr/from_chars " + micros(fast);
+    std::cout << std::endl;
+    std::cout << "| measure | figure | limit, same run | ratio | target | |" << std::endl;
+    std::cout << "|---|---|---|---|---|---|" << std::endl;
+    const double work = reporter.micros(figure);
+    printRow("one cycle's work: a see_global of 22 players parsed, world model and type analyser, CPU time per "
+             "message",
+             micros(work), limit, ratio(work, slow) + " / " + ratio(work, fast), "< 20 µs", work < 20.0);
+    if (reporter.has(agent)) {
+        const double whole = reporter.micros(agent);
+        printRow("the agent's whole handling of that message (dispatch, time keeping, sensor, world model)",
+                 micros(whole), "the same", ratio(whole, slow) + " / " + ratio(whole, fast), "< 20 µs", whole < 20.0);
+    }
+    const double allocations = reporter.counter(figure, "allocs/msg");
+    char count[32];
+    std::snprintf(count, sizeof(count), "%g", allocations);
+    printRow("heap allocations per message (parse, world model, analyser)", count, "", "", "0", allocations == 0.0);
+    return 0;
+}
