@@ -11,6 +11,7 @@
 #include "support/agent_harness.h"
 #include "support/fake_server.h"
 #include "support/output_capture.h"
+#include "support/source_position.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ protected:
             pelk_test::OutputCapture capture;
             burst({step.message});
             EXPECT_EQ(coach.currentTime(), step.after) << step.message;
-            EXPECT_EQ(capture.err(), step.warning) << step.message;
+            EXPECT_EQ(pelk_test::withoutLineNumbers(capture.err()), step.warning) << step.message;
         }
     }
 };
@@ -134,7 +135,7 @@ TEST_F(StoppedTimeTest, LeavingStoppedTimeToALaterCycleWarns)
         {"(hear 0 referee before_kick_off)", {0, 1}, ""},
         {seeGlobal(3), {3, 0},
          "coach: server cycle stopped mode: previous server time is incorrect?? [0, 1] -> 3\n"
-         "global_world_model.cpp 163 missed cycles? last updated time = [0, 1] current = [3, 0]\n"},
+         "global_world_model.cpp N missed cycles? last updated time = [0, 1] current = [3, 0]\n"},
     });
 }
 

@@ -15,6 +15,8 @@
 #include "coach/world_scene.h"
 #include "support/output_capture.h"
 
+#include "support/source_position.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -37,6 +39,8 @@ using pelk_test::WorldDriver;
 
 namespace {
 
+using pelk_test::withoutLineNumbers;
+
 void setServerParams(const std::string& pairs)
 {
     ASSERT_TRUE(pelk::ServerParam::instance().parse(("(server_param " + pairs + ")").c_str(), 13.0)) << pairs;
@@ -48,26 +52,6 @@ void setPlayerTypes(int n)
     ASSERT_TRUE(pelk::PlayerParam::instance().parse(message.c_str(), 13.0));
 }
 
-// Whether text is exactly expected, where each '@' of expected stands for a
-// source line number.
-::testing::AssertionResult matchesWithLine(const std::string& text, const std::string& expected)
-{
-    std::string pattern;
-    for (char c : expected) {
-        if (c == '@') {
-            pattern += "[0-9]+";
-        } else if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
-            pattern += '\\';
-            pattern += c;
-        } else {
-            pattern += c;
-        }
-    }
-    if (std::regex_match(text, std::regex(pattern))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got [" << text << "], expected [" << expected << "]";
-}
 
 void setTime(GlobalWorldModel& world, const std::string& mode_text, long cycle)
 {
@@ -127,7 +111,7 @@ TEST(GlobalWorldModelTest, ChangePlayerTypeStoresCountsAndRejects)
                 EXPECT_EQ(counts[c.type], 1);
             }
         } else {
-            EXPECT_TRUE(matchesWithLine(capture.err(), std::string("global_world_model.cpp:@") + c.error));
+            EXPECT_EQ(withoutLineNumbers(capture.err()), std::string("global_world_model.cpp:N") + c.error);
             // Nothing changed: every type still 0, the counts still the initial one.
             for (SideId side : {LEFT, RIGHT}) {
                 for (int unum = 1; unum <= 11; ++unum) {
@@ -173,15 +157,15 @@ TEST(GlobalWorldModelTest, PlayerTypeIdRejectsBadArguments)
         const char* error;
     };
     const std::vector<Case> cases = {
-        {NEUTRAL, 3, "global_world_model.cpp:@ ***ERROR*** Invalid side = 0\n"},
-        {LEFT, 0, "global_world_model.cpp:@ ***ERROR*** Invalid unum = 0\n"},
-        {RIGHT, 12, "global_world_model.cpp:@ ***ERROR*** Invalid unum = 12\n"},
+        {NEUTRAL, 3, "global_world_model.cpp:N ***ERROR*** Invalid side = 0\n"},
+        {LEFT, 0, "global_world_model.cpp:N ***ERROR*** Invalid unum = 0\n"},
+        {RIGHT, 12, "global_world_model.cpp:N ***ERROR*** Invalid unum = 12\n"},
     };
     GlobalWorldModel world;
     for (const Case& c : cases) {
         OutputCapture capture;
         EXPECT_EQ(world.playerTypeId(c.side, c.unum), -1);
-        EXPECT_TRUE(matchesWithLine(capture.err(), c.error));
+        EXPECT_EQ(withoutLineNumbers(capture.err()), c.error);
     }
 }
 
@@ -197,8 +181,7 @@ TEST(GlobalWorldModelTest, SetTeamNameReportsEmptyAndInvalidSide)
     {
         OutputCapture capture;
         world.setTeamName(NEUTRAL, "Gamma");
-        EXPECT_TRUE(
-            matchesWithLine(capture.err(), "global_world_model.cpp:@ *** ERROR *** Invalid side = 0\n"));
+        EXPECT_EQ(withoutLineNumbers(capture.err()), "global_world_model.cpp:N *** ERROR *** Invalid side = 0\n");
     }
     EXPECT_EQ(world.teamNameLeft(), "Alpha");
     EXPECT_EQ(world.teamNameRight(), "Beta");
@@ -206,7 +189,7 @@ TEST(GlobalWorldModelTest, SetTeamNameReportsEmptyAndInvalidSide)
         // Reported, and still stored.
         OutputCapture capture;
         world.setTeamName(RIGHT, "");
-        EXPECT_TRUE(matchesWithLine(capture.err(), "global_world_model.cpp:@ *** ERROR *** Empty team name \n"));
+        EXPECT_EQ(withoutLineNumbers(capture.err()), "global_world_model.cpp:N *** ERROR *** Empty team name \n");
     }
     EXPECT_EQ(world.teamNameRight(), "");
 }
@@ -337,9 +320,9 @@ TEST(GlobalWorldModelTest, MissedCycleWarning)
         d.see(Scene(), c.current);
         if (c.warn) {
             std::ostringstream expected;
-            expected << "global_world_model.cpp @ missed cycles? last updated time = " << c.last
+            expected << "global_world_model.cpp N missed cycles? last updated time = " << c.last
                      << " current = " << c.current << "\n";
-            EXPECT_TRUE(matchesWithLine(capture.err(), expected.str()));
+            EXPECT_EQ(withoutLineNumbers(capture.err()), expected.str());
         } else {
             EXPECT_EQ(capture.err(), "");
         }
@@ -364,8 +347,7 @@ TEST(GlobalWorldModelTest, SecondViewOfTheSameTimeChangesNothingElse)
     second.players = {player("Away", 7, 20, 5), player("Away", 8, 0, 0)};
     OutputCapture capture;
     d.see(second, GameTime(1, 0));
-    EXPECT_TRUE(matchesWithLine(capture.err(),
-                                "global_world_model.cpp @ missed cycles? last updated time = [1, 0] current = [1, 0]\n"));
+    EXPECT_EQ(withoutLineNumbers(capture.err()), "global_world_model.cpp N missed cycles? last updated time = [1, 0] current = [1, 0]\n");
     EXPECT_EQ(d.world.time(), GameTime(1, 0));
     EXPECT_DOUBLE_EQ(d.world.ball().pos.x, 1.5);
     ASSERT_EQ(d.world.players().size(), 2u);

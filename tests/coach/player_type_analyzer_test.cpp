@@ -13,6 +13,8 @@
 #include "coach/world_scene.h"
 #include "support/output_capture.h"
 
+#include "support/source_position.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,6 +32,8 @@ using pelk_test::ScenePlayer;
 using pelk_test::WorldDriver;
 
 namespace {
+
+using pelk_test::withoutLineNumbers;
 
 void setServerParams(const std::string& pairs)
 {
@@ -78,26 +82,6 @@ std::vector<int> excludedOf(int n_ids, std::initializer_list<int> ids)
     return v;
 }
 
-// Whether text is exactly expected, where each '@' of expected stands for a
-// source line number.
-::testing::AssertionResult matchesWithLine(const std::string& text, const std::string& expected)
-{
-    std::string pattern;
-    for (char c : expected) {
-        if (c == '@') {
-            pattern += "[0-9]+";
-        } else if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) {
-            pattern += '\\';
-            pattern += c;
-        } else {
-            pattern += c;
-        }
-    }
-    if (std::regex_match(text, std::regex(pattern))) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "got [" << text << "], expected [" << expected << "]";
-}
 
 // Coach "Home" on the left; the opponents "Away" on the right. Almost no
 // movement noise (player_rand 0.001), so one observed decay singles out a type.
@@ -521,8 +505,7 @@ TEST_F(AnalyzerTest, IllegalUniformNumbers)
     for (int unum : {0, 12}) {
         OutputCapture capture;
         standalone.resetPlayer(unum);
-        EXPECT_TRUE(matchesWithLine(capture.err(),
-                                    "player_type_analyzer.cpp:@ Illegal unum = " + std::to_string(unum) + "\n"));
+        EXPECT_EQ(withoutLineNumbers(capture.err()), "player_type_analyzer.cpp:N Illegal unum = " + std::to_string(unum) + "\n");
     }
     for (int unum = 1; unum <= 11; ++unum) {
         EXPECT_EQ(standalone.opponentType(unum), 0);
@@ -543,6 +526,6 @@ TEST_F(AnalyzerTest, IllegalUniformNumbers)
     for (long cycle = 12; cycle <= 13; ++cycle) {
         OutputCapture capture;
         see(s, GameTime(cycle, 0));
-        EXPECT_TRUE(matchesWithLine(capture.err(), "player_type_analyzer.cpp:@ Illegal uniform number 12\n"));
+        EXPECT_EQ(withoutLineNumbers(capture.err()), "player_type_analyzer.cpp:N Illegal uniform number 12\n");
     }
 }

@@ -4,6 +4,7 @@
 #include "pelk/common/game_time.h"
 #include "pelk/common/logger.h"
 #include "pelk/param/server_param.h"
+#include "support/source_position.h"
 #include "support/temp_dir.h"
 
 #include <cstdint>
@@ -54,37 +55,6 @@ private:
     pelk::GameTime M_clock{7, 0};
 };
 
-// Replaces the line numbers of the source-location prefixes with "N".
-inline std::string withoutLineNumbers(const std::string& text)
-{
-    std::string result;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t next = std::string::npos;
-        std::size_t len = 0;
-        for (const std::string& file : {std::string("audio_codec.cpp:"),
-                                        std::string("coach_audio_sensor.cpp:")}) {
-            const std::size_t at = text.find(file, pos);
-            if (at < next) {
-                next = at;
-                len = file.size();
-            }
-        }
-        if (next == std::string::npos) {
-            result.append(text, pos, std::string::npos);
-            break;
-        }
-        result.append(text, pos, next - pos + len);
-        pos = next + len;
-        const std::size_t digits_end = text.find_first_not_of("0123456789", pos);
-        const std::size_t end = digits_end == std::string::npos ? text.size() : digits_end;
-        if (end > pos) {
-            result += 'N';
-        }
-        pos = end;
-    }
-    return result;
-}
 
 // The server values the say-message decoding reads, fixed as the real
 // server sends them (not the built-in defaults).

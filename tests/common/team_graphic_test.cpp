@@ -4,6 +4,8 @@
 #include "support/temp_dir.h"
 #include "team_logo.h"
 
+#include "support/source_position.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +20,8 @@ using pelk_test::OutputCapture;
 using pelk_test::TempDir;
 
 namespace {
+
+using pelk_test::withoutLineNumbers;
 
 const std::string DATA_DIR = TEST_DATA_DIR "/common/";
 
@@ -84,29 +88,6 @@ std::string unsupportedText(int width, int height, int colors, int cpp)
            "\n  And, characters per pixel must be 1.\n";
 }
 
-// Source positions carry line numbers; tests compare them as "team_graphic:N: ".
-// Only a position with at least one digit is replaced.
-std::string withoutLineNumbers(const std::string& text)
-{
-    static const std::string prefix = "team_graphic:";
-    std::string result;
-    std::size_t from = 0;
-    for (std::size_t p = text.find(prefix); p != std::string::npos; p = text.find(prefix, from)) {
-        std::size_t q = p + prefix.size();
-        while (q < text.size() && text[q] >= '0' && text[q] <= '9') {
-            ++q;
-        }
-        result.append(text, from, p - from);
-        if (q > p + prefix.size() && text.compare(q, 2, ": ") == 0) {
-            result += prefix + "N";
-        } else {
-            result.append(text, p, q - p);
-        }
-        from = q;
-    }
-    result.append(text, from, std::string::npos);
-    return result;
-}
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to)
 {

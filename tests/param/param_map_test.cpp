@@ -2,6 +2,8 @@
 
 #include "support/output_capture.h"
 
+#include "support/source_position.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -17,14 +19,10 @@ using pelk_test::OutputCapture;
 
 namespace {
 
+using pelk_test::withoutLineNumbers;
+
 const char* const kCastError = "bad lexical cast: source type value could not be interpreted as target";
 
-// Source positions change with every edit of the registry; tests compare
-// "param_map:N" in their place.
-std::string maskLine(const std::string& text)
-{
-    return std::regex_replace(text, std::regex("param_map:[0-9]+ "), "param_map:N ");
-}
 
 std::string help(const ParamMap& map, bool with_default = true)
 {
@@ -67,7 +65,7 @@ TEST(ParamMapTest, RefusedRegistrationsReportAndLeaveTheMapUnchanged)
         Registered r;
         OutputCapture capture;
         r.map.add()(c.long_name, c.short_name, &r.other, "refused");
-        EXPECT_EQ(maskLine(capture.err()), c.expected_err) << c.long_name << " / " << c.short_name;
+        EXPECT_EQ(withoutLineNumbers(capture.err()), c.expected_err) << c.long_name << " / " << c.short_name;
         EXPECT_EQ(capture.out(), "");
         ASSERT_EQ(r.map.parameters().size(), 1u) << c.long_name << " / " << c.short_name;
         EXPECT_EQ(r.map.longNameMap().size(), 1u);
@@ -89,7 +87,7 @@ TEST(ParamMapTest, NullTargetsAreReportedAndNothingIsCreated)
         "n_string", "", static_cast<std::string*>(nullptr))("n_bool", "", static_cast<bool*>(nullptr))(
         "n_negbool", "", NegateBool(nullptr))("n_negswitch", "", NegateSwitch(nullptr));
     map.add(ParamPtr());
-    EXPECT_EQ(maskLine(capture.err()),
+    EXPECT_EQ(withoutLineNumbers(capture.err()),
               "***ERROR*** detected null pointer for the option n_int\n"
               "***ERROR*** detected null pointer for the option n_double\n"
               "***ERROR*** detected null pointer for the option n_string\n"
@@ -281,7 +279,7 @@ TEST(ParamMapTest, BoolWordsAndNegation)
                 EXPECT_EQ(map.findByLongName("b")->parseValue(c.text), c.ok) << "[" << c.text << "]";
                 const bool expected = c.ok ? (negate ? !c.value : c.value) : initial;
                 EXPECT_EQ(value, expected) << "[" << c.text << "] negate=" << negate << " initial=" << initial;
-                EXPECT_EQ(maskLine(capture.err()),
+                EXPECT_EQ(withoutLineNumbers(capture.err()),
                           c.reported ? "param_map:N ***ERROR*** Unexpected value string: type bool. ["
                                            + std::string(c.text) + "]\n"
                                      : "")
@@ -317,7 +315,7 @@ TEST(ParamMapTest, SwitchWordsAndNegation)
                 EXPECT_EQ(map.findByLongName("s")->parseValue(c.text), c.ok) << "[" << c.text << "]";
                 const bool expected = c.ok ? (negate ? !c.value : c.value) : initial;
                 EXPECT_EQ(value, expected) << "[" << c.text << "] negate=" << negate << " initial=" << initial;
-                EXPECT_EQ(maskLine(capture.err()),
+                EXPECT_EQ(withoutLineNumbers(capture.err()),
                           c.ok ? ""
                                : "param_map:N ***ERROR*** Unexpected value string: type switch. ["
                                      + std::string(c.text) + "]\n");
