@@ -33,18 +33,10 @@ using pelk_test::WorldDriver;
 
 namespace {
 
+using pelk_test::setPlayerTypes;
+using pelk_test::setServerParams;
 using pelk_test::withoutLineNumbers;
 
-void setServerParams(const std::string& pairs)
-{
-    ASSERT_TRUE(pelk::ServerParam::instance().parse(("(server_param " + pairs + ")").c_str(), 13.0)) << pairs;
-}
-
-void setPlayerTypes(int n)
-{
-    const std::string message = "(player_param (player_types " + std::to_string(n) + "))";
-    ASSERT_TRUE(pelk::PlayerParam::instance().parse(message.c_str(), 13.0));
-}
 
 // Adds the type unless the set holds one of that id already.
 void addType(int id, double decay, double margin)

@@ -16,8 +16,23 @@
 #include "pelk/coach/global_world_model.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/common/game_time.h"
+#include "pelk/param/player_param.h"
+#include "pelk/param/server_param.h"
 
 namespace pelk_test {
+
+// Server parameters from named pairs, as the server sends them.
+inline void setServerParams(const std::string& pairs)
+{
+    ASSERT_TRUE(pelk::ServerParam::instance().parse(("(server_param " + pairs + ")").c_str(), 13.0)) << pairs;
+}
+
+// The number of player types the server offers.
+inline void setPlayerTypes(int n)
+{
+    const std::string message = "(player_param (player_types " + std::to_string(n) + "))";
+    ASSERT_TRUE(pelk::PlayerParam::instance().parse(message.c_str(), 13.0));
+}
 
 struct ScenePlayer {
     std::string team;  // without quotes
