@@ -3,10 +3,12 @@
 #   scripts/fuzz.sh TARGET SECONDS     one target, e.g. fuzz_team_graphic 600
 #   scripts/fuzz.sh all SECONDS        every target in turn, SECONDS each
 # Each run starts from the committed seeds (fuzz/corpus/TARGET) plus what
-# earlier runs found (build-fuzz/corpus/TARGET, where new inputs go). A crash
-# input is written to build-fuzz/artifacts/ and the script exits non-zero.
-# The run's output is in build-fuzz/logs/TARGET.log; its last lines (with the
-# executions count) are printed.
+# earlier runs found (BUILD/corpus/TARGET, where new inputs go). A crash input
+# is written to BUILD/artifacts/ and the script exits non-zero. The run's
+# output is in BUILD/logs/TARGET.log; its last lines (with the executions
+# count) are printed.
+# FUZZ_BUILD_DIR=DIR takes the targets already built in DIR (for instance
+# build-sanitize, see scripts/test-sanitize.sh) instead of building build-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ne 2 ]; then
@@ -17,7 +19,8 @@ target=$1
 seconds=$2
 
 scripts/setup-deps.sh
-if [ "${FUZZ_NO_BUILD:-}" != 1 ]; then
+build=${FUZZ_BUILD_DIR:-build-fuzz}
+if [ -z "${FUZZ_BUILD_DIR:-}" ]; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELK_FUZZ=ON \
     -DBUILD_TESTING=OFF >/dev/null
   if [ "$target" = all ]; then
@@ -41,19 +44,30 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
 
-mkdir -p build-fuzz/logs build-fuzz/artifacts
+mkdir -p "$build/logs" "$build/artifacts"
 status=0
+passed=0
+failed=0
 for t in "${targets[@]}"; do
-  mkdir -p "build-fuzz/corpus/$t"
-  log="build-fuzz/logs/$t.log"
+  if [ ! -x "$build/$t" ]; then
+    echo "$t: not built in $build"
+    status=1
+    failed=$((failed + 1))
+    continue
+  fi
+  mkdir -p "$build/corpus/$t"
+  log="$build/logs/$t.log"
   echo "== $t: ${seconds}s"
-  if build-fuzz/"$t" "build-fuzz/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$t-" >"$log" 2>&1; then
+  if "$build/$t" "$build/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" >"$log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+    passed=$((passed + 1))
   else
     status=1
+    failed=$((failed + 1))
     echo "$t: FAILED (see $log)"
     tail -40 "$log"
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
