@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
+# clang and its sanitizer/libFuzzer runtime build the fuzz targets.
 set -euo pipefail
-packages=(g++ cmake make zlib1g-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(g++ cmake make zlib1g-dev libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -208,7 +208,7 @@ void CoachAgent::handleMessage()
     }
 
     const GameTime& now = M_impl->M_current_time;
-    if (now.cycle > start.cycle + 1 && start.stopped == 0 && now.stopped == 0) {
+    if (now.cycle > start.cycle && !isNextStep(start.cycle, now.cycle) && start.stopped == 0 && now.stopped == 0) {
         std::cerr << M_config.teamName() << " coach: parser used several steps -- missed an action!  received"
                   << count << " messages     start time=" << start << " end time=" << now << std::endl;
     }

@@ -20,7 +20,7 @@ void CoachAgentImpl::updateTime(long cycle, bool by_see_global)
         }
 
         debugLog.addText(Logger::LEVEL_ANY, "CYCLE %ld-0 -------------------- return from cycle stop", cycle);
-        if (cycle != M_current_time.cycle + 1) {
+        if (!isNextStep(M_current_time.cycle, cycle)) {
             std::cerr << "coach: server cycle stopped mode:"
                       << " previous server time is incorrect?? " << M_current_time << " -> " << cycle
                       << std::endl;

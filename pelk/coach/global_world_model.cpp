@@ -158,7 +158,7 @@ void GlobalWorldModel::recountTypes(SideId side)
 void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, const GameTime& current)
 {
     const GameTime& last = M_see_time;
-    if (!(last.cycle == current.cycle - 1 || last.stopped == current.stopped - 1
+    if (!(isNextStep(last.cycle, current.cycle) || isNextStep(last.stopped, current.stopped)
           || (last.cycle == current.cycle && last.stopped > 0 && current.stopped == 0))) {
         std::cerr << "global_world_model.cpp " << __LINE__ << " missed cycles? last updated time = " << last
                   << " current = " << current << std::endl;

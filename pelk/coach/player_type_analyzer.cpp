@@ -81,7 +81,7 @@ void PlayerTypeAnalyzer::update()
 
     // Only an observation one step after the previous one tells how the
     // players moved in between.
-    if (now.cycle != M_last_time.cycle + 1 && now.stopped != M_last_time.stopped + 1) {
+    if (!isNextStep(M_last_time.cycle, now.cycle) && !isNextStep(M_last_time.stopped, now.stopped)) {
         M_last_time = now;
         remember();
         return;

@@ -134,7 +134,10 @@ bool AudioCodec::decodeStrToInt64(const std::string& text, std::int64_t* out) co
         }
         const double power = std::pow(static_cast<double>(CHAR_SIZE),
                                       static_cast<double>(n - 1 - i));
-        const std::uint64_t factor = static_cast<std::uint64_t>(std::fmod(power, TWO_POW_64));
+        // 74^k = 2^k x 37^k is a multiple of 2^64 from k = 64 on, and so is
+        // its double. Beyond k = 164 the double is infinite: its share is 0 too.
+        const double wrapped = std::isfinite(power) ? std::fmod(power, TWO_POW_64) : 0.0;
+        const std::uint64_t factor = static_cast<std::uint64_t>(wrapped);
         value += static_cast<std::uint64_t>(index) * factor;
     }
 

@@ -18,6 +18,10 @@ struct GameTime {
     bool operator!=(const GameTime& t) const { return !(*this == t); }
 };
 
+// Whether next is previous + 1. Cycles come from outside text and may lie at
+// either end of long, where the sum itself would overflow.
+constexpr bool isNextStep(long previous, long next) { return next > previous && next - 1 == previous; }
+
 // Written as "[cycle, stopped]".
 inline std::ostream& operator<<(std::ostream& os, const GameTime& t)
 {

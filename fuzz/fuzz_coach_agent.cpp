@@ -1,0 +1,97 @@
+// The coach agent fed arbitrary server messages in sequence: the whole
+// dispatch, the world model, the type analyzer and the hearing, offline.
+// Input: one message per line. The first byte picks the protocol version
+// (1 to 13); it is not part of any message.
+
+#include "fuzz_support.h"
+
+#include "pelk/coach/coach_agent.h"
+#include "pelk/common/audio_memory.h"
+#include "pelk/common/ball_goalie_message_parser.h"
+#include "pelk/common/ball_message_parser.h"
+#include "pelk/common/ball_player_message_parser.h"
+#include "pelk/common/defense_line_message_parser.h"
+#include "pelk/common/dribble_message_parser.h"
+#include "pelk/common/goalie_message_parser.h"
+#include "pelk/common/intercept_message_parser.h"
+#include "pelk/common/offside_line_message_parser.h"
+#include "pelk/common/one_player_message_parser.h"
+#include "pelk/common/pass_message_parser.h"
+#include "pelk/common/pass_request_message_parser.h"
+#include "pelk/common/wait_request_message_parser.h"
+#include "pelk/net/basic_client.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Registers the coach's say-message parsers; each decision reads the world
+// model the way a coach does and answers with the commands a coach sends.
+class FuzzCoach : public pelk::CoachAgent {
+public:
+    FuzzCoach()
+    {
+        using namespace pelk;
+        const std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
+        mutableWorld().setAudioMemory(memory);
+        addSayMessageParser(std::make_shared<BallMessageParser>(memory));
+        addSayMessageParser(std::make_shared<PassMessageParser>(memory));
+        addSayMessageParser(std::make_shared<InterceptMessageParser>(memory));
+        addSayMessageParser(std::make_shared<GoalieMessageParser>(memory));
+        addSayMessageParser(std::make_shared<OffsideLineMessageParser>(memory));
+        addSayMessageParser(std::make_shared<DefenseLineMessageParser>(memory));
+        addSayMessageParser(std::make_shared<WaitRequestMessageParser>(memory));
+        addSayMessageParser(std::make_shared<PassRequestMessageParser>(memory));
+        addSayMessageParser(std::make_shared<DribbleMessageParser>(memory));
+        addSayMessageParser(std::make_shared<BallGoalieMessageParser>(memory));
+        addSayMessageParser(std::make_shared<OnePlayerMessageParser>(memory));
+        addSayMessageParser(std::make_shared<BallPlayerMessageParser>(memory));
+    }
+
+    using pelk::CoachAgent::parseMessage;
+
+protected:
+    void actionImpl() override
+    {
+        const pelk::SideId their = world().ourSide() == pelk::LEFT ? pelk::RIGHT : pelk::LEFT;
+        std::string text = "(player_types";
+        for (int unum = 1; unum <= 11; ++unum) {
+            text += " (" + std::to_string(unum) + " " + std::to_string(world().playerTypeId(their, unum)) + ")";
+        }
+        text += ")";
+        doSayFreeform(text);
+        doChangePlayerType(2, 1);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    pelk_fuzz::silenceStreams();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const std::string version = std::to_string(data[0] % 13 + 1);
+    const char* argv[] = {"fuzz_coach_agent", "--client_source_type", "MAT", "--version", version.c_str()};
+
+    pelk::BasicClient client;
+    FuzzCoach coach;
+    if (!coach.init(&client, 5, argv)) {
+        return 0;
+    }
+    client.setServerAlive(true);
+    for (const std::string& line : pelk_fuzz::splitLines(data + 1, size - 1)) {
+        coach.parseMessage(line.c_str());
+        // A wait that expires right after the message: runs a due decision
+        // and answers a pending think.
+        coach.handleTimeout(1, 0);
+    }
+    return 0;
+}

@@ -1,0 +1,59 @@
+// The coach's hearing: whole hear messages, one per line, taken in sequence
+// by one sensor with the coach's twelve say-message parsers registered. The
+// first byte picks the game time step between messages (0: same time).
+
+#include "fuzz_support.h"
+
+#include "pelk/coach/coach_audio_sensor.h"
+#include "pelk/common/audio_memory.h"
+#include "pelk/common/ball_goalie_message_parser.h"
+#include "pelk/common/ball_message_parser.h"
+#include "pelk/common/ball_player_message_parser.h"
+#include "pelk/common/defense_line_message_parser.h"
+#include "pelk/common/dribble_message_parser.h"
+#include "pelk/common/goalie_message_parser.h"
+#include "pelk/common/intercept_message_parser.h"
+#include "pelk/common/offside_line_message_parser.h"
+#include "pelk/common/one_player_message_parser.h"
+#include "pelk/common/pass_message_parser.h"
+#include "pelk/common/pass_request_message_parser.h"
+#include "pelk/common/wait_request_message_parser.h"
+
+#include <memory>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    pelk_fuzz::silenceStreams();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace pelk;
+    if (size == 0) {
+        return 0;
+    }
+    const std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
+    CoachAudioSensor sensor;
+    sensor.setTeamName("\"KESTRO_base\"");
+    sensor.addParser(std::make_shared<BallMessageParser>(memory));
+    sensor.addParser(std::make_shared<PassMessageParser>(memory));
+    sensor.addParser(std::make_shared<InterceptMessageParser>(memory));
+    sensor.addParser(std::make_shared<GoalieMessageParser>(memory));
+    sensor.addParser(std::make_shared<OffsideLineMessageParser>(memory));
+    sensor.addParser(std::make_shared<DefenseLineMessageParser>(memory));
+    sensor.addParser(std::make_shared<WaitRequestMessageParser>(memory));
+    sensor.addParser(std::make_shared<PassRequestMessageParser>(memory));
+    sensor.addParser(std::make_shared<DribbleMessageParser>(memory));
+    sensor.addParser(std::make_shared<BallGoalieMessageParser>(memory));
+    sensor.addParser(std::make_shared<OnePlayerMessageParser>(memory));
+    sensor.addParser(std::make_shared<BallPlayerMessageParser>(memory));
+
+    const int step = data[0] % 3;
+    GameTime time{1, 0};
+    for (const std::string& line : pelk_fuzz::splitLines(data + 1, size - 1)) {
+        sensor.parsePlayerMessage(line.c_str(), time);
+        time.cycle += step;
+    }
+    return 0;
+}

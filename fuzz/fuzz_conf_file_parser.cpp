@@ -1,0 +1,35 @@
+// The configuration-file parser on an arbitrary file applied to the coach's
+// options. The first byte picks whether lines need a group prefix.
+
+#include "fuzz_support.h"
+
+#include "pelk/coach/coach_config.h"
+#include "pelk/param/conf_file_parser.h"
+#include "pelk/param/param_map.h"
+
+#include <sstream>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    pelk_fuzz::silenceStreams();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) {
+        return 0;
+    }
+    const pelk_fuzz::ScratchFile& file = pelk_fuzz::scratchFile();
+    file.write(data + 1, size - 1);
+
+    pelk::CoachConfig config;
+    pelk::ParamMap coach_options("Coach options");
+    config.createParamMap(coach_options);
+    pelk::ConfFileParser parser(file.path(), ":=", (data[0] & 1) ? "coach" : "");
+    parser.parse(coach_options);
+
+    std::ostringstream out;
+    coach_options.printValues(out);
+    return 0;
+}

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets (fuzz/corpus/<target>/) from
+recorded server traces and the test data.
+
+    scripts/fuzz-seeds.py [TRACES_DIR]     (default: ../shared/traces)
+
+Each seed is small: a handful of real messages, cut from the recorded matches,
+in the input layout the target expects (see the comment at the top of each
+fuzz/fuzz_*.cpp)."""
+
+import os
+import shutil
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TRACES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "..", "shared", "traces")
+DATA = os.path.join(ROOT, "tests", "data")
+OUT = os.path.join(ROOT, "fuzz", "corpus")
+
+V13 = bytes([12])  # first byte giving protocol version 13 (byte % 13 + 1)
+V7 = bytes([6])
+V6 = bytes([5])
+
+
+def trace_lines(path):
+    """The messages of a trace, without the trace prefix and the [MAT] marks."""
+    out = []
+    with open(path, "rb") as f:
+        for raw in f:
+            parts = raw.rstrip(b"\n").split(b" ", 3)
+            if len(parts) == 4 and not parts[3].startswith(b"[MAT]"):
+                out.append(parts[3])
+    return out
+
+
+def raw_lines(path, start, count):
+    with open(path, "rb") as f:
+        lines = f.readlines()
+    return b"".join(lines[start:start + count])
+
+
+def write(target, name, data):
+    d = os.path.join(OUT, target)
+    os.makedirs(d, exist_ok=True)
+    with open(os.path.join(d, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    if os.path.isdir(OUT):
+        shutil.rmtree(OUT)
+    full = trace_lines(os.path.join(TRACES, "match-v13-full", "KESTRO_base-coachMAT.log"))
+    full_opp = trace_lines(os.path.join(TRACES, "match-v13-full", "Opponent-coachMAT.log"))
+    v7 = trace_lines(os.path.join(TRACES, "match-v7-short", "KESTRO_base-coachMAT.log"))
+
+    def first(lines, prefix):
+        return next(l for l in lines if l.startswith(prefix))
+
+    def window(lines, predicate, count):
+        i = next(i for i, l in enumerate(lines) if predicate(l))
+        return lines[i:i + count]
+
+    # The agent: the handshake and the first cycles, the middle of a match,
+    # type changes of the other side, protocol 7.
+    write("fuzz_coach_agent", "v13-handshake", V13 + b"\n".join(full[:40]) + b"\n")
+    write("fuzz_coach_agent", "v13-hear", V13 + b"\n".join(window(full, lambda l: l.startswith(b"(hear 200"), 30)) + b"\n")
+    write("fuzz_coach_agent", "v13-changes", V13 + b"\n".join(window(full_opp, lambda l: l.startswith(b"(change_player_type"), 30)) + b"\n")
+    write("fuzz_coach_agent", "v13-play", V13 + b"\n".join(l for l in full[:5] if not l.startswith(b"(server_param")) + b"\n"
+          + b"\n".join(window(full, lambda l: l.startswith(b"(see_global 1000 "), 24)) + b"\n")
+    write("fuzz_coach_agent", "v7-handshake", V7 + b"\n".join(v7[:40]) + b"\n")
+    referee = [b"(hear 0 referee before_kick_off)", b"(hear 0 referee kick_off_l)", b"(hear 10 referee goal_l_1)",
+               b"(hear 20 referee foul_charge_r)", b"(hear 30 referee time_over)", b"(init r ok)",
+               b"(ok eye on)", b"(ok compression 5)", b"(ok team_graphic 0 0)", b"(ok change_player_type 2 3)",
+               b"(error illegal_command_form)", b"(think)", b"(ok look)", b"(ok team_names (team l KESTRO_base) (team r Opponent))"]
+    write("fuzz_coach_agent", "referee", V13 + b"\n".join(referee) + b"\n")
+
+    # The global view, in the three formats.
+    sees = [l for l in full if l.startswith(b"(see_global")]
+    write("fuzz_global_visual_sensor", "v13", V13 + b"\n".join(sees[500:503]) + b"\n")
+    kicks = [l for l in sees if b" k)" in l or b" k " in l]
+    if kicks:
+        write("fuzz_global_visual_sensor", "v13-kick", V13 + kicks[0] + b"\n")
+    v7sees = [l for l in v7 if l.startswith(b"(see_global")]
+    write("fuzz_global_visual_sensor", "v7", V7 + b"\n".join(v7sees[100:102]) + b"\n")
+    old = sees[600].replace(b"((b)", b"((ball)").replace(b"((p ", b"((player ").replace(b"((g ", b"((goal ")
+    write("fuzz_global_visual_sensor", "v6", V6 + old + b"\n")
+
+    # Parameter messages.
+    sp13 = first(full, b"(server_param")
+    pp13 = first(full, b"(player_param")
+    sp7 = first(v7, b"(server_param")
+    pp7 = first(v7, b"(player_param")
+    write("fuzz_rcss_param_parser", "map", bytes([0]) + sp13)
+    write("fuzz_rcss_param_parser", "map-strings", bytes([0]) + b'(server_param (int_param 3)(double_param -1.5e3)(bool_param true)(string_param "a b"))')
+    write("fuzz_rcss_param_parser", "server13", bytes([1]) + sp13)
+    write("fuzz_rcss_param_parser", "server7", bytes([2]) + sp7)
+    write("fuzz_rcss_param_parser", "player13", bytes([3]) + pp13)
+    write("fuzz_rcss_param_parser", "player7", bytes([4]) + pp7)
+
+    # Player types, named and positional.
+    types13 = [l for l in full if l.startswith(b"(player_type ")]
+    types7 = [l for l in v7 if l.startswith(b"(player_type ")]
+    for i in (0, 5, 17):
+        write("fuzz_player_type", "v13-%d" % i, types13[i])
+    for i in (0, 9):
+        write("fuzz_player_type", "v7-%d" % i, types7[i])
+
+    # Command lines and configuration files.
+    write("fuzz_cmd_line_parser", "full", b"\n".join([
+        b"--team_name", b"KESTRO_base", b"-h", b"localhost", b"-p", b"6002", b"--version", b"13",
+        b"--log_mat", b"--log_dir", b"/tmp", b"--debug", b"--debug_system", b"--server_wait_seconds", b"1",
+        b"--interval_msec", b"50", b"--client_source_type", b"MAT", b"--use_eye", b"off"]) + b"\n")
+    write("fuzz_cmd_line_parser", "equals", b"--team_name=A\n-v=7\n--log_dir=\n=x\n\"--a=b\"\n--help\nextra\n")
+    write("fuzz_cmd_line_parser", "config", b"--coach-config\n/nonexistent\n-t\nX\n--version\nabc\n")
+    write("fuzz_conf_file_parser", "plain", bytes([0]) + b"# coach options\nteam_name: KESTRO_base\nversion = 13\n"
+          b"log_dir /tmp\n\n; comment\n// comment\nlog_mat: on\nserver_wait_seconds: x\nunknown: 1\n")
+    write("fuzz_conf_file_parser", "group", bytes([1]) + b"coach::team_name: X\ncoach :: version: 9\nteam_name: Y\n")
+
+    # Logos.
+    for name in sorted(os.listdir(os.path.join(DATA, "common"))):
+        if name.endswith(".xpm"):
+            with open(os.path.join(DATA, "common", name), "rb") as f:
+                write("fuzz_team_graphic", name, f.read())
+    write("fuzz_team_graphic", "lines", b'8 8 2 1\n. c None\nX c #ff0000\n........\nXXXXXXXX\n........\n'
+          b'XXXXXXXX\n........\nXXXXXXXX\n........\nXXXXXXXX\n')
+
+    # Hearing: real messages of both teams, and one message per parser kind.
+    hears = [l for l in full if l.startswith(b"(hear ") and b"(p " in l]
+    write("fuzz_coach_audio_sensor", "real", bytes([0]) + b"\n".join(hears[:20]) + b"\n")
+    write("fuzz_coach_audio_sensor", "real-steps", bytes([1]) + b"\n".join(hears[100:130]) + b"\n")
+    bodies = [b"bz ptf", b"pkOs<z ptf", b"ib3", b"gMeCG", b"oa", b"da", b"w", b"hn/h", b"DAcY",
+              b"G/d>wp>DmS", b"PM)04", b"Bz ptfM)04", b"wbz ptf", b"ib3gMeCGw"]
+    msgs = [b'(hear 30 (p "KESTRO_base" %d) "%s")' % (i % 11 + 1, body) for i, body in enumerate(bodies)]
+    msgs.append(b'(hear 30 (p "KESTRO_base" 1 goalie) "bz ptf")')
+    msgs.append(b'(hear 30 (p "Opponent" 5) "bz ptf")')
+    write("fuzz_coach_audio_sensor", "kinds", bytes([0]) + b"\n".join(msgs) + b"\n")
+
+    # Compressed datagrams: two-byte little-endian length, then the bytes.
+    with open(os.path.join(TRACES, "match-v13-compressed", "KESTRO_base-datagrams.hex")) as f:
+        grams = [bytes.fromhex(l.strip()) for l in f if l.strip()]
+    compressed = [g for g in grams if g[:1] == b"\x78"]
+
+    def framed(items):
+        return b"".join(len(g).to_bytes(2, "little") + g for g in items)
+
+    write("fuzz_gz_decompressor", "stream", bytes([0]) + framed(compressed[:4]))
+    write("fuzz_gz_decompressor", "limited", bytes([2]) + framed(compressed[10:13]))
+    write("fuzz_gz_decompressor", "plain", bytes([0]) + framed(grams[:2]))
+    write("fuzz_gz_decompressor", "round-trip", bytes([11]) + framed([b"(think)\0", sees[3] + b"\0", b""]))
+
+    # Traces to replay.
+    for name, path, start in (
+            ("v13-head", os.path.join(TRACES, "match-v13-full", "KESTRO_base-coachMAT.log"), 0),
+            ("v13-middle", os.path.join(TRACES, "match-v13-full", "KESTRO_base-coachMAT.log"), 20000),
+            ("compressed", os.path.join(DATA, "net", "compressed-coachMAT-head.log"), 0)):
+        write("fuzz_offline_replay", name, raw_lines(path, start, 30))
+
+
+if __name__ == "__main__":
+    main()
