@@ -200,7 +200,7 @@ TEST(GlobalVisualSensorTest, FirstTeamNamedIsLeftAndNamesAreTakenOnce)
 {
     GlobalVisualSensor sensor;
     OutputCapture capture;
-    // The spec'd goalkeeper case: a quoted word, number 1 and the goalie mark.
+    // The goalkeeper case: a quoted word, number 1 and the goalie mark.
     sensor.parse((kHead + " ((p \"opp\" 1 goalie) 10 0 0 0 0 0) ((p \"us\" 1 goalie) -10 0 0 0 0 0)"
                   " ((p \"opp\" 2) 11 0 0 0 0 0))")
                      .c_str(),
