@@ -52,7 +52,7 @@ int OnePlayerMessageParser::parse(int sender, double& /*dir*/, const char* messa
     Vector2D pos;
     double body = 0.0;
     takePlayer(v, pos, body);
-    // 1..11 teammates, 12..22 opponents; the top part is taken modulo 21.
+    // 1..11 teammates, 12..22 opponents; the highest field is taken modulo 21.
     const int unum = static_cast<int>(v % 21) + 1;
 
     debugLog.addText(LOG_LEVEL, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",

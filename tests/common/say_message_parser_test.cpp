@@ -422,7 +422,7 @@ TEST_F(SayMessageParserTest, OnePlayer)
         {"valid", make<OnePlayerMessageParser>(), "PM)04", 5, "",
          {"OnePlayerMessageParser: success! unum = 15  pos(27.5 6.0) body 60.0"},
          [](const AudioMemory& m) { expectPlayer(m, 15, -1.0); }},
-        {"top part 21 is number 1", make<OnePlayerMessageParser>(), "P/BVe", 5, "",
+        {"highest field value 21 is number 1", make<OnePlayerMessageParser>(), "P/BVe", 5, "",
          {"OnePlayerMessageParser: success! unum = 1  pos(-52.5 -34.0) body -180.0"},
          [](const AudioMemory& m) {
              ASSERT_EQ(m.player().size(), 1u);
