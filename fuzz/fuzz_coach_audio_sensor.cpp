@@ -6,18 +6,7 @@
 
 #include "pelk/coach/coach_audio_sensor.h"
 #include "pelk/common/audio_memory.h"
-#include "pelk/common/ball_goalie_message_parser.h"
-#include "pelk/common/ball_message_parser.h"
-#include "pelk/common/ball_player_message_parser.h"
-#include "pelk/common/defense_line_message_parser.h"
-#include "pelk/common/dribble_message_parser.h"
-#include "pelk/common/goalie_message_parser.h"
-#include "pelk/common/intercept_message_parser.h"
-#include "pelk/common/offside_line_message_parser.h"
-#include "pelk/common/one_player_message_parser.h"
-#include "pelk/common/pass_message_parser.h"
-#include "pelk/common/pass_request_message_parser.h"
-#include "pelk/common/wait_request_message_parser.h"
+#include "pelk/common/coach_say_message_parsers.h"
 
 #include <memory>
 
@@ -35,19 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
     CoachAudioSensor sensor;
-    sensor.setTeamName("\"KESTRO_base\"");
-    sensor.addParser(std::make_shared<BallMessageParser>(memory));
-    sensor.addParser(std::make_shared<PassMessageParser>(memory));
-    sensor.addParser(std::make_shared<InterceptMessageParser>(memory));
-    sensor.addParser(std::make_shared<GoalieMessageParser>(memory));
-    sensor.addParser(std::make_shared<OffsideLineMessageParser>(memory));
-    sensor.addParser(std::make_shared<DefenseLineMessageParser>(memory));
-    sensor.addParser(std::make_shared<WaitRequestMessageParser>(memory));
-    sensor.addParser(std::make_shared<PassRequestMessageParser>(memory));
-    sensor.addParser(std::make_shared<DribbleMessageParser>(memory));
-    sensor.addParser(std::make_shared<BallGoalieMessageParser>(memory));
-    sensor.addParser(std::make_shared<OnePlayerMessageParser>(memory));
-    sensor.addParser(std::make_shared<BallPlayerMessageParser>(memory));
+    sensor.setTeamName("KESTRO_base");
+    for (const auto& parser : createCoachSayMessageParsers(memory)) {
+        sensor.addParser(parser);
+    }
 
     const int step = data[0] % 3;
     GameTime time{1, 0};

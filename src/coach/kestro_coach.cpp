@@ -3,18 +3,7 @@
 #include "team_logo.h"
 
 #include "pelk/common/audio_memory.h"
-#include "pelk/common/ball_goalie_message_parser.h"
-#include "pelk/common/ball_message_parser.h"
-#include "pelk/common/ball_player_message_parser.h"
-#include "pelk/common/defense_line_message_parser.h"
-#include "pelk/common/dribble_message_parser.h"
-#include "pelk/common/goalie_message_parser.h"
-#include "pelk/common/intercept_message_parser.h"
-#include "pelk/common/offside_line_message_parser.h"
-#include "pelk/common/one_player_message_parser.h"
-#include "pelk/common/pass_message_parser.h"
-#include "pelk/common/pass_request_message_parser.h"
-#include "pelk/common/wait_request_message_parser.h"
+#include "pelk/common/coach_say_message_parsers.h"
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/param_map.h"
 #include "pelk/param/player_param.h"
@@ -69,18 +58,9 @@ KestroCoach::KestroCoach()
     const std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
     mutableWorld().setAudioMemory(memory);
 
-    addSayMessageParser(std::make_shared<BallMessageParser>(memory));
-    addSayMessageParser(std::make_shared<PassMessageParser>(memory));
-    addSayMessageParser(std::make_shared<InterceptMessageParser>(memory));
-    addSayMessageParser(std::make_shared<GoalieMessageParser>(memory));
-    addSayMessageParser(std::make_shared<OffsideLineMessageParser>(memory));
-    addSayMessageParser(std::make_shared<DefenseLineMessageParser>(memory));
-    addSayMessageParser(std::make_shared<WaitRequestMessageParser>(memory));
-    addSayMessageParser(std::make_shared<PassRequestMessageParser>(memory));
-    addSayMessageParser(std::make_shared<DribbleMessageParser>(memory));
-    addSayMessageParser(std::make_shared<BallGoalieMessageParser>(memory));
-    addSayMessageParser(std::make_shared<OnePlayerMessageParser>(memory));
-    addSayMessageParser(std::make_shared<BallPlayerMessageParser>(memory));
+    for (const auto& parser : createCoachSayMessageParsers(memory)) {
+        addSayMessageParser(parser);
+    }
 }
 
 KestroCoach::~KestroCoach() = default;
