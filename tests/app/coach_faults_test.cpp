@@ -441,22 +441,44 @@ TEST(CoachFaultsTest, DatagramsFromAnotherPortAreFollowedAndFromAnotherHostDropp
     ASSERT_TRUE(third.ok());
     ASSERT_TRUE(stranger.ok());
 
+    // Commands the third port receives up to the first one equal to last
+    // (the coach may also send logo tiles and the like before kick-off).
+    const auto receivedUpTo = [&third](const std::string& last) {
+        std::vector<std::string> texts;
+        while (auto text = third.receiveText(5000)) {
+            texts.push_back(*text);
+            if (*text == last) {
+                break;
+            }
+        }
+        return texts;
+    };
+
     ASSERT_TRUE(third.send(coach_port, seeGlobal(1)));
     ASSERT_TRUE(third.send(coach_port, "(think)"));
-    EXPECT_EQ(third.receiveText(5000), std::optional<std::string>("(done)"));
+    std::vector<std::string> texts = receivedUpTo("(done)");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "(done)");
 
     ASSERT_TRUE(stranger.send(coach_port, "(hear 2 referee time_over)"));
     ASSERT_TRUE(stranger.send(coach_port, "(think)"));
     ASSERT_TRUE(third.send(coach_port, seeGlobal(2)));
     ASSERT_TRUE(third.send(coach_port, "(think)"));
-    EXPECT_EQ(third.receiveText(5000), std::optional<std::string>("(done)"));
-    EXPECT_EQ(third.receiveText(300), std::nullopt) << "one done for the one think taken";
+    texts = receivedUpTo("(done)");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "(done)");
+    while (auto text = third.receiveText(300)) {
+        EXPECT_NE(*text, "(done)") << "one done for the one think taken";
+        EXPECT_NE(*text, "(bye)") << "the stranger's time-over was not taken";
+    }
     EXPECT_EQ(stranger.receiveText(100), std::nullopt);
     EXPECT_EQ(server.receiveText(100), std::nullopt) << "commands left the server's old port";
     EXPECT_TRUE(coach.running());
 
     ASSERT_TRUE(third.send(coach_port, "(hear 3 referee time_over)"));
-    EXPECT_EQ(third.receiveText(5000), std::optional<std::string>("(bye)"));
+    texts = receivedUpTo("(bye)");
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "(bye)");
     EXPECT_EQ(coach.waitExit(5000), 0);
     EXPECT_EQ(stranger.receiveText(100), std::nullopt);
 }
