@@ -1,6 +1,7 @@
 #include "pelk/param/player_param.h"
 
 #include <cassert>
+#include <iostream>
 #include <sstream>
 
 #include "pelk/param/param_map.h"
@@ -53,11 +54,23 @@ bool PlayerParam::parse(const char* message, double version)
     if (!message) {
         return false;
     }
+    const int player_types = M_player_types;
+    bool result = false;
     if (version >= 8.0) {
         RCSSParamParser parser(message);
-        return parser.parse(*M_param_map);
+        result = parser.parse(*M_param_map);
+    } else {
+        result = parsePositional(message);
     }
-    return parsePositional(message);
+
+    // Every table of per-type values is sized by player_types; a count no
+    // server offers would make them take gigabytes.
+    if (M_player_types > MAX_PLAYER_TYPES) {
+        std::cerr << "player_param: player_types " << M_player_types << " over the limit " << MAX_PLAYER_TYPES
+                  << ", kept " << player_types << std::endl;
+        M_player_types = player_types;
+    }
+    return result;
 }
 
 bool PlayerParam::parsePositional(const char* message)

@@ -15,6 +15,10 @@ class PlayerParam {
 public:
     static PlayerParam& instance();
 
+    // The most player types accepted from a server, far above what any server
+    // offers (18). A larger player_types is reported and the previous count kept.
+    static constexpr int MAX_PLAYER_TYPES = 1000;
+
     // Reads a whole player_param message: named pairs from protocol version 8
     // on, positional values before (also for a version that is not a number).
     // Named form: the pairs are applied to paramMap(); unknown names and bad
@@ -23,7 +27,8 @@ public:
     // pairs. Positional form: player_types, subs_max, pt_max and the sixteen
     // ranges from player_speed_max_delta_min to effort_min_delta_factor; false
     // when one could not be read or the last one ended the text, values read
-    // before the failure stay stored, and nothing is printed.
+    // before the failure stay stored, and nothing is printed. In both forms a
+    // player_types above MAX_PLAYER_TYPES is reported and not stored.
     bool parse(const char* message, double version);
 
     ParamMap& paramMap() { return *M_param_map; }

@@ -153,7 +153,11 @@ void KestroCoach::assignInitialTypes()
     std::vector<const pelk::PlayerType*> candidates;
     for (const auto& id_type : pelk::PlayerTypeSet::instance().playerTypeMap()) {
         const pelk::PlayerType& type = id_type.second;
-        const int uses = type.id() != 0 ? player_param.ptMax() : (player_param.allowMultDefaultType() ? 12 : 0);
+        // Only ten players get a type: a pt_max beyond the default type's
+        // twelve changes no choice, and the server's value is not trusted to
+        // size the lists.
+        const int uses = type.id() != 0 ? std::min(player_param.ptMax(), 12)
+                                        : (player_param.allowMultDefaultType() ? 12 : 0);
         for (int i = 0; i < uses; ++i) {
             M_type_pool.push_back(type.id());
             candidates.push_back(&type);

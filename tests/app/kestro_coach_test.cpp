@@ -195,6 +195,27 @@ TEST_F(CoachTest, SevenTypesWithThreeUsesEachAndTheDefaultTypeTwelveTimes)
     EXPECT_EQ(coach.substituteCount(), 0);
 }
 
+// A server allowing every player the same type: the fastest type goes to all
+// ten, and the lists of uses are not sized by the server's pt_max.
+TEST_F(CoachTest, APtMaxBeyondTheTeamGivesTheFastestTypeToAllTen)
+{
+    start();
+    Texts messages = sevenTypes();
+    messages[0] = "(player_param (player_types 7)(pt_max 2147483647)(allow_mult_default_type 1))";
+    registerWith(messages);
+    ASSERT_EQ(pelk::PlayerParam::instance().ptMax(), 2147483647);
+
+    OutputCapture capture;
+    coach.assignInitialTypes();
+
+    Texts commands;
+    for (int unum : PRIORITY) {
+        commands.push_back(changeCommand(unum, 1));
+    }
+    EXPECT_EQ(sent(), commands);
+    EXPECT_EQ(capture.err(), "");
+}
+
 // Six non-default types, each allowed once; the default type is the fastest
 // of all but is not offered.
 TEST_F(CoachTest, WithoutTheDefaultTypeSixPlayersGetTheSixTypesInOrderOfPreference)

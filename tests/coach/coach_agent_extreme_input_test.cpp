@@ -3,9 +3,12 @@
 // behaviour before its fix; the sanitizer build aborts on any return of it.
 
 #include "pelk/coach/coach_agent.h"
+#include "pelk/coach/global_world_model.h"
+#include "pelk/param/player_param.h"
 
 #include "support/agent_harness.h"
 #include "support/output_capture.h"
+#include "support/source_position.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@ namespace {
 using pelk_test::AgentTest;
 using pelk_test::OutputCapture;
 using pelk_test::seeGlobal;
+using pelk_test::withoutLineNumbers;
 
 // Cycle numbers at both ends of long, in a stopped play mode and in play-on:
 // the agent's clock, the missed-action check of a burst, the world model's
@@ -55,17 +59,39 @@ TEST_F(AgentTest, CyclesAtTheEndsOfLongAreComparedWithoutOverflow)
     for (const Step& step : steps) {
         OutputCapture capture;
         burst({step.message});
-        std::string err = capture.err();
-        // The source line of the world model's report is not part of the contract.
-        const std::string tag = "global_world_model.cpp ";
-        for (std::string::size_type at = err.find(tag); at != std::string::npos; at = err.find(tag, at + 1)) {
-            const std::string::size_type digits = at + tag.size();
-            const std::string::size_type end = err.find(' ', digits);
-            err.replace(digits, end - digits, "N");
-        }
-        EXPECT_EQ(err, step.err) << step.message.substr(0, 40);
+        EXPECT_EQ(withoutLineNumbers(capture.err()), step.err) << step.message.substr(0, 40);
     }
     EXPECT_EQ(coach.currentTime(), pelk::GameTime(LONG_MIN + 1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A player_param announcing millions of player types (found by fuzzing: the
+// type analyzer's 22 records and the world model's type counts were sized by
+// it, gigabytes for one message). The count is refused, so the tables keep
+// the size of the count before it.
+TEST_F(AgentTest, AnAbsurdPlayerTypeCountSizesNoTable)
+{
+    start();
+    burst({"(init l ok)", "(player_param (player_types 18))"});
+    {
+        OutputCapture capture;
+        burst({"(player_param (player_types 18104848)(subs_max 5))", "(change_player_type 2)", seeGlobal(0),
+               "(think)"});
+        EXPECT_EQ(capture.err(), "player_param: player_types 18104848 over the limit 1000, kept 18\n");
+    }
+    const pelk::GlobalWorldModel& world = coach.world();
+    EXPECT_EQ(pelk::PlayerParam::instance().playerTypes(), 18);
+    EXPECT_EQ(pelk::PlayerParam::instance().subsMax(), 5);
+    EXPECT_EQ(world.typeCounts(pelk::RIGHT).size(), 18u);
+    for (const auto& record : world.typeAnalyzer().opponents()) {
+        EXPECT_EQ(record.excluded.size(), 18u);
+    }
+    for (const auto& record : world.typeAnalyzer().teammates()) {
+        EXPECT_EQ(record.excluded.size(), 18u);
+    }
 }
 
 }  // namespace

@@ -140,3 +140,40 @@ INSTANTIATE_TEST_SUITE_P(
         PositionalCase{"type_word_only", "(player_param", 7.0, false, 0},
         PositionalCase{"empty", "", 7.0, false, 0}),
     [](const ::testing::TestParamInfo<PositionalCase>& info) { return std::string(info.param.what); });
+
+// Every per-type table is sized by player_types: a count no server offers is
+// refused in both forms (the other values of the message still count), and
+// the limit itself is taken.
+TEST(PlayerParamTest, PlayerTypesBeyondTheLimitAreNotStored)
+{
+    struct Case {
+        int before;
+        const char* message;
+        double version;
+        int player_types;
+        int subs_max;
+        const char* err;
+    };
+    const Case cases[] = {
+        {18, "(player_param (player_types 18104848)(subs_max 5))", 13.0, 18, 5,
+         "player_param: player_types 18104848 over the limit 1000, kept 18\n"},
+        {18, "(player_param 18104848 -42 0))", 7.0, 18, -42,
+         "player_param: player_types 18104848 over the limit 1000, kept 18\n"},
+        {7, "(player_param (player_types 2147483647))", 13.0, 7, 3,
+         "player_param: player_types 2147483647 over the limit 1000, kept 7\n"},
+        {18, "(player_param (player_types 1000))", 13.0, 1000, 3, ""},
+        {1000, "(player_param (player_types 1001))", 13.0, 1000, 3,
+         "player_param: player_types 1001 over the limit 1000, kept 1000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        PlayerParam& pp = PlayerParam::instance();
+        ASSERT_TRUE(pp.parse(("(player_param (player_types " + std::to_string(c.before) + ")(subs_max 3))").c_str(),
+                             13.0));
+        pelk_test::OutputCapture capture;
+        pp.parse(c.message, c.version);
+        EXPECT_EQ(capture.err(), c.err);
+        EXPECT_EQ(pp.playerTypes(), c.player_types);
+        EXPECT_EQ(pp.subsMax(), c.subs_max);
+    }
+}
