@@ -7,7 +7,9 @@
 
 #include <sys/select.h>
 
+#include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -221,8 +223,13 @@ void BasicClient::runOffline(SoccerAgent* agent)
 
 void BasicClient::runOnline(SoccerAgent* agent)
 {
+    using Clock = std::chrono::steady_clock;
     int timeout_count = 0;
     int waited_msec = 0;
+    // The end of the current wait. Datagrams from other hosts do not count as
+    // news from the server: they are dropped and the wait goes on to its end.
+    Clock::time_point deadline;
+    bool resume_wait = false;
     while (M_server_alive) {
         if (stopRequested()) {
             return;
@@ -241,8 +248,17 @@ void BasicClient::runOnline(SoccerAgent* agent)
         FD_ZERO(&read_fds);
         FD_SET(fd, &read_fds);
         timeval interval;
-        interval.tv_sec = M_interval_msec / 1000;
-        interval.tv_usec = (M_interval_msec % 1000) * 1000;
+        if (resume_wait) {
+            const long long left_usec = std::max<long long>(
+                0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count());
+            interval.tv_sec = static_cast<time_t>(left_usec / 1000000);
+            interval.tv_usec = static_cast<suseconds_t>(left_usec % 1000000);
+        } else {
+            deadline = Clock::now() + std::chrono::milliseconds(M_interval_msec);
+            interval.tv_sec = M_interval_msec / 1000;
+            interval.tv_usec = (M_interval_msec % 1000) * 1000;
+        }
+        resume_wait = false;
 
         const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &interval);
         if (ret < 0) {
@@ -257,6 +273,8 @@ void BasicClient::runOnline(SoccerAgent* agent)
             ++timeout_count;
             waited_msec += M_interval_msec;
             agent->handleTimeout(timeout_count, waited_msec);
+        } else if (!M_socket->dropForeignDatagrams()) {
+            resume_wait = true;
         } else {
             waited_msec = 0;
             agent->handleMessage();

@@ -41,28 +41,48 @@ int UDPSocket::send(const char* data, std::size_t length)
 
 int UDPSocket::receive(char* buffer, std::size_t length)
 {
-    sockaddr_in from;
-    std::memset(&from, 0, sizeof(from));
-    socklen_t from_size = sizeof(from);
-    const ssize_t n =
-        ::recvfrom(fd(), buffer, length, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
-    if (n < 0) {
-        const int err = errno;
-        if (err == EAGAIN || err == EWOULDBLOCK) {
-            return 0;
-        }
-        std::cerr << "recvfrom: " << std::strerror(err) << std::endl;
-        return -1;
-    }
-
     sockaddr_in& dest = addr().M_dest;
-    if (from.sin_addr.s_addr != dest.sin_addr.s_addr) {
-        return 0;
+    for (;;) {
+        sockaddr_in from;
+        std::memset(&from, 0, sizeof(from));
+        socklen_t from_size = sizeof(from);
+        const ssize_t n = ::recvfrom(fd(), buffer, length, 0, reinterpret_cast<sockaddr*>(&from), &from_size);
+        if (n < 0) {
+            const int err = errno;
+            if (err == EAGAIN || err == EWOULDBLOCK) {
+                return 0;
+            }
+            std::cerr << "recvfrom: " << std::strerror(err) << std::endl;
+            return -1;
+        }
+        if (from.sin_addr.s_addr != dest.sin_addr.s_addr) {
+            continue;  // not the server's: dropped, and the next one is read
+        }
+        if (from.sin_port != 0) {
+            dest.sin_port = from.sin_port;
+        }
+        return static_cast<int>(n);
     }
-    if (from.sin_port != 0) {
-        dest.sin_port = from.sin_port;
+}
+
+bool UDPSocket::dropForeignDatagrams()
+{
+    const in_addr_t server = addr().M_dest.sin_addr.s_addr;
+    for (;;) {
+        sockaddr_in from;
+        std::memset(&from, 0, sizeof(from));
+        socklen_t from_size = sizeof(from);
+        char first;
+        // A peek of one byte tells the sender without taking the datagram.
+        if (::recvfrom(fd(), &first, 1, MSG_PEEK, reinterpret_cast<sockaddr*>(&from), &from_size) < 0) {
+            return errno != EAGAIN && errno != EWOULDBLOCK;
+        }
+        if (from.sin_addr.s_addr == server) {
+            return true;
+        }
+        // Taking one byte of a datagram discards the rest of it.
+        ::recv(fd(), &first, 1, 0);
     }
-    return static_cast<int>(n);
 }
 
 }  // namespace pelk

@@ -19,9 +19,14 @@ public:
 
     // The byte count, or -1 (reported) when the datagram was not sent whole.
     int send(const char* data, std::size_t length) override;
-    // One datagram of at most length bytes (a longer one is cut). 0 when
-    // nothing waits or the datagram came from another host, -1 on error.
+    // The next datagram from the destination's host, of at most length
+    // bytes (a longer one is cut); datagrams from other hosts waiting before
+    // it are dropped. 0 when none waits, -1 on error.
     int receive(char* buffer, std::size_t length) override;
+    // Drops the waiting datagrams from other hosts up to the first one from
+    // the destination's host, which stays waiting. True when such a datagram
+    // (or an error, for receive to report) waits; false when nothing is left.
+    bool dropForeignDatagrams();
 };
 
 }  // namespace pelk

@@ -242,6 +242,63 @@ TEST(CoachFaultsTest, ASilentServerEndsTheRunWithTheTraceComplete)
     EXPECT_EQ(splitLines(trace).back(), "39 262144 T [MAT] CYCLE FINISHED");
 }
 
+// Datagrams from another host neither count as news from the server nor
+// split its bursts: a stranger chattering every 50 ms through the silence
+// cannot keep the coach waiting for a server that is gone, and nothing of it
+// reaches the trace, not even a cycle mark.
+TEST(CoachFaultsTest, AStrangerCannotHideASilentServer)
+{
+    TempDir dir;
+    FakeServer server;
+    ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--server_wait_seconds", "1", "--log_mat", "--log_dir",
+                                                      dir.path()})));
+    ASSERT_TRUE(server.receiveText(5000).has_value());
+    const int coach_port = server.peerPort();
+    Peer stranger("127.0.0.2");
+    ASSERT_TRUE(stranger.ok());
+
+    std::vector<std::string> sent = {"(init l ok)"};
+    ASSERT_TRUE(server.send(sent.back()));
+    std::vector<std::string> commands;
+    for (long cycle = 0; cycle < 3; ++cycle) {
+        // The stranger's datagram lands between the server's view and think.
+        sent.push_back(seeGlobal(cycle));
+        ASSERT_TRUE(server.send(sent.back()));
+        ASSERT_TRUE(stranger.send(coach_port, "(see_global 99 ((b) 0 0 0 0))"));
+        sent.push_back("(think)");
+        ASSERT_TRUE(server.send(sent.back()));
+        ASSERT_TRUE(waitDone(server, commands)) << "cycle " << cycle;
+    }
+
+    // The server falls silent; the stranger does not. Four times the silence
+    // limit is ample; a coach the stranger kept awake never ends.
+    int status = -1;
+    for (int turn = 0; turn < 80 && status == -1; ++turn) {
+        ASSERT_TRUE(stranger.send(coach_port, "(think)"));
+        if (!coach.running()) {
+            status = coach.waitExit(1000);
+        } else {
+            ::usleep(50 * 1000);
+        }
+    }
+    EXPECT_EQ(status, 0) << "still waiting after 4 s of a stranger's datagrams";
+    if (status == -1) {
+        coach.waitExit(0);
+    }
+    EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: waited 1 seconds. server down??\n"), std::string::npos)
+        << coach.stdoutText();
+
+    const std::string trace = readFile(dir.file("KESTRO_base-coachMAT.log"));
+    EXPECT_EQ(traceMessages(trace), sent);
+    // After the last think, only its decision and the mark that ends its burst.
+    const std::vector<std::string> lines = splitLines(trace);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"2 262144 T (think)", "2 262144 T [MAT] ACTION START",
+                                        "2 262144 T [MAT] CYCLE FINISHED"}));
+}
+
 // A termination signal while a burst of datagrams is being read: the coach
 // says goodbye, exits with status 1, and both logs are flushed whole: the
 // trace holds complete records of messages the server sent, in order, and the

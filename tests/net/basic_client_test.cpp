@@ -178,10 +178,23 @@ TEST_F(OnlineClientTest, DatagramFromAnotherHostIsDroppedAndChangesNothing)
     ASSERT_TRUE(M_server.send("(init l ok)"));
     ASSERT_EQ(receiveWhenReady(), 12);
 
+    // Alone: nothing to read, and the wait for the server goes on.
     ASSERT_TRUE(M_server.sendFrom("127.0.0.2", "(see_global 1 ((b) 0 0 0 0))"));
-    EXPECT_EQ(receiveWhenReady(), 0);
+    ASSERT_TRUE(pelk_test::waitReadable(M_client.socketFd(), WAIT_MS));
+    EXPECT_EQ(M_client.receiveMessage(), 0);
     EXPECT_STREQ(M_client.message(), "(init l ok)");
-    EXPECT_EQ(M_client.receiveMessage(), 0);  // it was taken off the socket
+    EXPECT_FALSE(pelk_test::waitReadable(M_client.socketFd(), 50)) << "it was taken off the socket";
+
+    // Before the server's datagrams: skipped, so it cannot cut their burst.
+    ASSERT_TRUE(M_server.sendFrom("127.0.0.2", "(see_global 2 ((b) 0 0 0 0))"));
+    ASSERT_TRUE(M_server.send("(think)"));
+    ASSERT_TRUE(M_server.sendFrom("127.0.0.2", "(see_global 3 ((b) 0 0 0 0))"));
+    ASSERT_TRUE(M_server.send("(done)"));
+    EXPECT_EQ(receiveWhenReady(), 8);
+    EXPECT_STREQ(M_client.message(), "(think)");
+    ASSERT_TRUE(pelk_test::waitReadable(M_client.socketFd(), WAIT_MS));
+    EXPECT_EQ(M_client.receiveMessage(), 7);
+    EXPECT_STREQ(M_client.message(), "(done)");
 
     ASSERT_EQ(M_client.sendMessage("(look)"), 7);
     EXPECT_EQ(M_server.receiveText(WAIT_MS), std::optional<std::string>("(look)"));
