@@ -553,6 +553,12 @@ TEST(CoachFaultsTest, AnUnusableLogDirectoryIsReportedAndTheCoachGoesOn)
         // The superuser writes into any directory; for others a read-only one is refused.
         ::mkdir(dir.file("read-only").c_str(), 0555);
         log_dirs.push_back(dir.file("read-only"));
+    } else {
+        // Not even the superuser can create files in sysfs.
+        struct stat sys {};
+        if (::stat("/sys", &sys) == 0 && S_ISDIR(sys.st_mode)) {
+            log_dirs.push_back("/sys");
+        }
     }
     for (const std::string& log_dir : log_dirs) {
         SCOPED_TRACE(log_dir);
