@@ -40,6 +40,12 @@ std::vector<std::string> serverArgs(const FakeServer& server, std::vector<std::s
     return args;
 }
 
+// A coach that gives up after one second without the server, with its trace.
+std::vector<std::string> silenceLimitArgs(const FakeServer& server, const TempDir& dir)
+{
+    return serverArgs(server, {"--server_wait_seconds", "1", "--log_mat", "--log_dir", dir.path()});
+}
+
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -204,8 +210,7 @@ TEST(CoachFaultsTest, ASilentServerEndsTheRunWithTheTraceComplete)
     TempDir dir;
     FakeServer server;
     ChildProcess coach;
-    ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--server_wait_seconds", "1", "--log_mat", "--log_dir",
-                                                      dir.path()})));
+    ASSERT_TRUE(coach.start(COACH, silenceLimitArgs(server, dir)));
     ASSERT_TRUE(server.receiveText(5000).has_value());
 
     std::vector<std::string> sent = {"(init l ok)"};
@@ -251,8 +256,7 @@ TEST(CoachFaultsTest, AStrangerCannotHideASilentServer)
     TempDir dir;
     FakeServer server;
     ChildProcess coach;
-    ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--server_wait_seconds", "1", "--log_mat", "--log_dir",
-                                                      dir.path()})));
+    ASSERT_TRUE(coach.start(COACH, silenceLimitArgs(server, dir)));
     ASSERT_TRUE(server.receiveText(5000).has_value());
     const int coach_port = server.peerPort();
     Peer stranger("127.0.0.2");
