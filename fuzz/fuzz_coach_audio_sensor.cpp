@@ -10,12 +10,6 @@
 
 #include <memory>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    pelk_fuzz::silenceStreams();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace pelk;

@@ -8,12 +8,6 @@
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    pelk_fuzz::silenceStreams();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string message(reinterpret_cast<const char*>(data), size);

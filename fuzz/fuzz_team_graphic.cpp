@@ -21,12 +21,6 @@ void printTiles(const pelk::TeamGraphic& graphic)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    pelk_fuzz::silenceStreams();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const pelk_fuzz::ScratchFile& file = pelk_fuzz::scratchFile();

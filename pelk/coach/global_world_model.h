@@ -66,6 +66,15 @@ public:
     // Valid until the next see_global update.
     const std::vector<const SeenPlayer*>& playersLeft() const { return M_players_left; }
     const std::vector<const SeenPlayer*>& playersRight() const { return M_players_right; }
+    // The same lists by team: ours is the left one when ourSide() is LEFT.
+    const std::vector<const SeenPlayer*>& ourPlayers() const
+    {
+        return M_our_side == LEFT ? M_players_left : M_players_right;
+    }
+    const std::vector<const SeenPlayer*>& theirPlayers() const
+    {
+        return M_our_side == LEFT ? M_players_right : M_players_left;
+    }
     const std::shared_ptr<AudioMemory>& audioMemory() const { return M_audio_memory; }
     const PlayerTypeAnalyzer& typeAnalyzer() const { return M_type_analyzer; }
 

@@ -116,9 +116,8 @@ void PlayerTypeAnalyzer::remember()
     M_prev_ball_pos = M_world.ball().pos;
     M_prev_ball_vel = M_world.ball().vel;
 
-    const bool left = (M_world.ourSide() == LEFT);
-    const std::vector<const SeenPlayer*>& ours = left ? M_world.playersLeft() : M_world.playersRight();
-    const std::vector<const SeenPlayer*>& theirs = left ? M_world.playersRight() : M_world.playersLeft();
+    const std::vector<const SeenPlayer*>& ours = M_world.ourPlayers();
+    const std::vector<const SeenPlayer*>& theirs = M_world.theirPlayers();
 
     for (const SeenPlayer* p : ours) {
         if (validUnum(p->unum)) {
@@ -150,9 +149,8 @@ void PlayerTypeAnalyzer::analyze()
 
 void PlayerTypeAnalyzer::checkTurn()
 {
-    const bool left = (M_world.ourSide() == LEFT);
-    const std::vector<const SeenPlayer*>& ours = left ? M_world.playersLeft() : M_world.playersRight();
-    const std::vector<const SeenPlayer*>& theirs = left ? M_world.playersRight() : M_world.playersLeft();
+    const std::vector<const SeenPlayer*>& ours = M_world.ourPlayers();
+    const std::vector<const SeenPlayer*>& theirs = M_world.theirPlayers();
 
     for (PlayerRecord& r : M_teammates) {
         r.turned = false;
@@ -202,8 +200,7 @@ void PlayerTypeAnalyzer::checkDisplacement()
     const bool goal_kick = (mode.type() == GoalKick);
     const Vector2D& ball = M_world.ball().pos;
 
-    const std::vector<const SeenPlayer*>& theirs =
-        M_world.ourSide() == LEFT ? M_world.playersRight() : M_world.playersLeft();
+    const std::vector<const SeenPlayer*>& theirs = M_world.theirPlayers();
     for (const SeenPlayer* p : theirs) {
         if (!validUnum(p->unum)) {
             continue;
@@ -233,9 +230,8 @@ void PlayerTypeAnalyzer::checkCollision()
         r.collided = false;
     }
 
-    const bool left = (M_world.ourSide() == LEFT);
-    const std::vector<const SeenPlayer*>& ours = left ? M_world.playersLeft() : M_world.playersRight();
-    const std::vector<const SeenPlayer*>& theirs = left ? M_world.playersRight() : M_world.playersLeft();
+    const std::vector<const SeenPlayer*>& ours = M_world.ourPlayers();
+    const std::vector<const SeenPlayer*>& theirs = M_world.theirPlayers();
     const Vector2D& ball = M_world.ball().pos;
 
     for (const SeenPlayer* p : theirs) {
@@ -360,8 +356,7 @@ void PlayerTypeAnalyzer::checkDecay()
     // A player who turned did not dash: its velocity only decayed, after the
     // server's noise (player_rand times the speed, on each axis) was added.
     const double player_rand = ServerParam::instance().playerRand();
-    const std::vector<const SeenPlayer*>& theirs =
-        M_world.ourSide() == LEFT ? M_world.playersRight() : M_world.playersLeft();
+    const std::vector<const SeenPlayer*>& theirs = M_world.theirPlayers();
 
     for (const SeenPlayer* p : theirs) {
         if (!validUnum(p->unum)) {
@@ -400,7 +395,7 @@ void PlayerTypeAnalyzer::checkDecay()
 void PlayerTypeAnalyzer::decide()
 {
     const bool left = (M_world.ourSide() == LEFT);
-    const std::vector<const SeenPlayer*>& theirs = left ? M_world.playersRight() : M_world.playersLeft();
+    const std::vector<const SeenPlayer*>& theirs = M_world.theirPlayers();
     const std::string& our_name = left ? M_world.teamNameLeft() : M_world.teamNameRight();
     const GameTime& now = M_world.time();
     const int n_types = PlayerParam::instance().playerTypes();

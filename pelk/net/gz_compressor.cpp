@@ -1,8 +1,9 @@
 #include "pelk/net/gz_compressor.h"
 
+#include "pelk/net/zlib_output_buffer.h"
+
 #include <zlib.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace pelk {
@@ -29,7 +30,6 @@ public:
         if (M_init_result == Z_OK) {
             deflateEnd(&M_stream);
         }
-        std::free(M_out_buffer);
     }
 
     GZCompressorImpl(const GZCompressorImpl&) = delete;
@@ -53,15 +53,8 @@ public:
             return Z_STREAM_ERROR;
         }
 
-        if (M_out_buffer == nullptr) {
-            const int size = static_cast<int>(length * 1.01 + 12);
-            M_out_buffer = static_cast<Bytef*>(std::malloc(size));
-            if (M_out_buffer == nullptr) {
-                return Z_MEM_ERROR;
-            }
-            M_out_size = size;
-            M_stream.next_out = M_out_buffer;
-            M_stream.avail_out = static_cast<uInt>(M_out_size);
+        if (!M_out.allocated() && !M_out.allocate(M_stream, static_cast<int>(length * 1.01 + 12))) {
+            return Z_MEM_ERROR;
         }
 
         M_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source));
@@ -70,39 +63,23 @@ public:
 
         int result = Z_OK;
         do {
-            if (M_stream.avail_out == 0) {
-                const int old_size = M_out_size;
-                const int new_size = old_size + old_size / 2;
-                Bytef* grown = static_cast<Bytef*>(std::realloc(M_out_buffer, new_size));
-                if (grown == nullptr) {
-                    result = Z_MEM_ERROR;
-                    break;
-                }
-                M_out_buffer = grown;
-                M_out_size = new_size;
-                M_stream.next_out = M_out_buffer + old_size;
-                M_stream.avail_out = static_cast<uInt>(new_size - old_size);
+            if (M_stream.avail_out == 0 && !M_out.grow(M_stream, M_out.size() + M_out.size() / 2)) {
+                result = Z_MEM_ERROR;
+                break;
             }
             result = deflate(&M_stream, Z_SYNC_FLUSH);
         } while (result == Z_OK);
 
-        M_produced = static_cast<int>(M_stream.total_out - total_before);
-        destination.assign(reinterpret_cast<const char*>(M_out_buffer), M_produced);
-
+        M_out.take(M_stream, total_before, destination);
         deflateReset(&M_stream);
-        M_stream.next_out = M_out_buffer;
-        M_stream.avail_out = static_cast<uInt>(M_out_size);
-        M_produced = 0;
         return result;
     }
 
-    int bufferSize() const { return M_out_size; }
+    int bufferSize() const { return M_out.size(); }
 
 private:
     z_stream M_stream;
-    Bytef* M_out_buffer = nullptr;  // owned; null until the first message
-    int M_produced = 0;             // bytes produced by the current call
-    int M_out_size = 0;             // buffer size in bytes
+    ZlibOutputBuffer M_out;
     int M_init_result = Z_OK;
 };
 

@@ -1,9 +1,10 @@
 #include "pelk/net/gz_decompressor.h"
 
+#include "pelk/net/zlib_output_buffer.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace pelk {
@@ -27,7 +28,6 @@ public:
         if (M_init_result == Z_OK) {
             inflateEnd(&M_stream);
         }
-        std::free(M_out_buffer);
     }
 
     GZDecompressorImpl(const GZDecompressorImpl&) = delete;
@@ -47,15 +47,8 @@ public:
             return Z_BUF_ERROR;
         }
 
-        if (M_out_buffer == nullptr) {
-            const int size = capped(length * 2);
-            M_out_buffer = static_cast<Bytef*>(std::malloc(size));
-            if (M_out_buffer == nullptr) {
-                return Z_MEM_ERROR;
-            }
-            M_out_size = size;
-            M_stream.next_out = M_out_buffer;
-            M_stream.avail_out = static_cast<uInt>(M_out_size);
+        if (!M_out.allocated() && !M_out.allocate(M_stream, capped(length * 2))) {
+            return Z_MEM_ERROR;
         }
 
         M_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source));
@@ -74,34 +67,23 @@ public:
                 if (M_limit > 0 && used >= M_limit) {
                     break;  // the message is cut at the limit
                 }
-                const int old_size = M_out_size;
-                const int new_size = capped(std::max(old_size + old_size / 2, old_size + 1));
-                Bytef* grown = static_cast<Bytef*>(std::realloc(M_out_buffer, new_size));
-                if (grown == nullptr) {
+                const int old_size = M_out.size();
+                if (!M_out.grow(M_stream, capped(std::max(old_size + old_size / 2, old_size + 1)))) {
                     result = Z_MEM_ERROR;
                     break;
                 }
-                M_out_buffer = grown;
-                M_out_size = new_size;
-                M_stream.next_out = M_out_buffer + old_size;
-                M_stream.avail_out = static_cast<uInt>(new_size - old_size);
             }
             result = inflate(&M_stream, Z_SYNC_FLUSH);
         } while (result == Z_OK);
 
-        M_produced = static_cast<int>(M_stream.total_out - total_before);
-        destination.assign(reinterpret_cast<const char*>(M_out_buffer), M_produced);
-
+        M_out.take(M_stream, total_before, destination);
         inflateReset(&M_stream);
-        M_stream.next_out = M_out_buffer;
-        M_stream.avail_out = static_cast<uInt>(M_out_size);
-        M_produced = 0;
         return result;
     }
 
     void setOutputLimit(int max_bytes) { M_limit = std::max(max_bytes, 0); }
     int outputLimit() const { return M_limit; }
-    int bufferSize() const { return M_out_size; }
+    int bufferSize() const { return M_out.size(); }
 
 private:
     // A buffer size bounded by the output limit (when set), at least 1.
@@ -114,9 +96,7 @@ private:
     }
 
     z_stream M_stream;
-    Bytef* M_out_buffer = nullptr;  // owned; null until the first message
-    int M_produced = 0;             // bytes produced by the current call
-    int M_out_size = 0;             // buffer size in bytes
+    ZlibOutputBuffer M_out;
     int M_limit = 0;                // 0: no bound on one message's size
     int M_init_result = Z_OK;
 };

@@ -43,8 +43,6 @@ using pelk_test::setPlayerTypes;
 using pelk_test::setServerParams;
 using pelk_test::withoutLineNumbers;
 
-
-
 void setTime(GlobalWorldModel& world, const std::string& mode_text, long cycle)
 {
     GameMode mode;

@@ -37,7 +37,6 @@ using pelk_test::setPlayerTypes;
 using pelk_test::setServerParams;
 using pelk_test::withoutLineNumbers;
 
-
 // Adds the type unless the set holds one of that id already.
 void addType(int id, double decay, double margin)
 {
@@ -73,7 +72,6 @@ std::vector<int> excludedOf(int n_ids, std::initializer_list<int> ids)
     }
     return v;
 }
-
 
 // Coach "Home" on the left; the opponents "Away" on the right. Almost no
 // movement noise (player_rand 0.001), so one observed decay singles out a type.
