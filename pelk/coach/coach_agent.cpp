@@ -85,6 +85,13 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
         return false;
     }
 
+    if (M_config.typeInference() == "motion") {
+        M_worldmodel.setTypeInference(GlobalWorldModel::TypeInference::MOTION, M_config.version() >= 13.0);
+    } else if (M_config.typeInference() != "classic") {
+        std::cerr << "Unknown type inference: " << M_config.typeInference() << " (classic or motion)" << std::endl;
+        return false;
+    }
+
     if (M_config.debug()) {
         const GameTime* time = &M_worldmodel.time();
         const struct {

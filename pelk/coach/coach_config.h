@@ -29,6 +29,8 @@ public:
     bool useEye() const { return M_use_eye; }
     bool hearSay() const { return M_hear_say; }
     bool analyzePlayerType() const { return M_analyze_player_type; }
+    // "classic" or "motion": how the opponents' hidden types are inferred.
+    const std::string& typeInference() const { return M_type_inference; }
     bool useAdvise() const { return M_use_advise; }
     bool useFreeform() const { return M_use_freeform; }
     bool useHetero() const { return M_use_hetero; }
@@ -70,6 +72,7 @@ private:
     bool M_use_eye = true;
     bool M_hear_say = true;
     bool M_analyze_player_type = true;
+    std::string M_type_inference = "classic";
     bool M_use_advise = true;
     bool M_use_freeform = true;
     bool M_use_hetero = true;

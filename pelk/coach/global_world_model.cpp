@@ -46,6 +46,12 @@ GlobalWorldModel::~GlobalWorldModel() = default;
 
 void GlobalWorldModel::setAudioMemory(std::shared_ptr<AudioMemory> memory) { M_audio_memory = std::move(memory); }
 
+void GlobalWorldModel::setTypeInference(TypeInference inference, bool kick_marks)
+{
+    M_type_inference = inference;
+    M_motion_analyzer.setKickMarks(kick_marks);
+}
+
 void GlobalWorldModel::setServerParam() { M_freeform_allowed = ServerParam::instance().sayCoachCntMax(); }
 
 void GlobalWorldModel::setTeamName(SideId side, const std::string& name)
@@ -135,7 +141,11 @@ void GlobalWorldModel::changePlayerType(SideId side, int unum, int type)
     recountTypes(side);
 
     if (side != M_our_side && type == -1) {
-        M_type_analyzer.resetPlayer(unum);
+        if (M_type_inference == TypeInference::MOTION) {
+            M_motion_analyzer.resetPlayer(unum);
+        } else {
+            M_type_analyzer.resetPlayer(unum);
+        }
     }
 }
 
@@ -214,12 +224,19 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
     M_players_next.clear();
     rebuildSideLists();
 
-    M_type_analyzer.update();
+    if (M_type_inference == TypeInference::MOTION) {
+        const TypeAnalysisView view{M_time,     M_game_mode, M_our_side,   M_our_side == LEFT ? M_team_name_left : M_team_name_right,
+                                    M_ball,     ourPlayers(), theirPlayers()};
+        M_motion_analyzer.update(view);
+    } else {
+        M_type_analyzer.update();
+    }
 
     const SideId their_side = (M_our_side == LEFT ? RIGHT : LEFT);
     std::array<int, 11>& their_types = (their_side == LEFT ? M_player_type_left : M_player_type_right);
     for (int unum = 1; unum <= 11; ++unum) {
-        const int estimate = M_type_analyzer.opponentType(unum);
+        const int estimate = M_type_inference == TypeInference::MOTION ? M_motion_analyzer.opponentType(unum)
+                                                                        : M_type_analyzer.opponentType(unum);
         if (estimate != -1) {
             their_types[unum - 1] = estimate;
         }

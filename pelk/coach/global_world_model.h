@@ -1,6 +1,7 @@
 #ifndef PELK_COACH_GLOBAL_WORLD_MODEL_H
 #define PELK_COACH_GLOBAL_WORLD_MODEL_H
 
+#include "pelk/coach/motion_type_analyzer.h"
 #include "pelk/coach/player_type_analyzer.h"
 #include "pelk/coach/seen_ball.h"
 #include "pelk/coach/seen_player.h"
@@ -30,6 +31,11 @@ class GlobalVisualSensor;
 // source location) and leave the model unchanged. Single-threaded.
 class GlobalWorldModel {
 public:
+    // How the hidden types of the opponents are inferred: the classic rule
+    // (kick reach of a lone kicker, decay after a turn) or the analysis of
+    // every step's motion.
+    enum class TypeInference { CLASSIC, MOTION };
+
     GlobalWorldModel();
     ~GlobalWorldModel();
     GlobalWorldModel(const GlobalWorldModel&) = delete;
@@ -52,6 +58,10 @@ public:
     // opponent substitution, which restarts the analysis of that opponent.
     void changePlayerType(SideId side, int unum, int type);
     void incFreeformCount() { ++M_freeform_count; }
+    // Chooses the opponent type analysis; kick_marks: the view marks every
+    // kick command (protocol 13 and later). Set before the first view.
+    void setTypeInference(TypeInference inference, bool kick_marks);
+    TypeInference typeInference() const { return M_type_inference; }
 
     const GameTime& time() const { return M_time; }
     const GameTime& seeTime() const { return M_see_time; }
@@ -77,6 +87,7 @@ public:
     }
     const std::shared_ptr<AudioMemory>& audioMemory() const { return M_audio_memory; }
     const PlayerTypeAnalyzer& typeAnalyzer() const { return M_type_analyzer; }
+    const MotionTypeAnalyzer& motionTypeAnalyzer() const { return M_motion_analyzer; }
 
     // Freeform messages the coach may still send in all; negative is unlimited.
     int freeformAllowed() const { return M_freeform_allowed; }
@@ -114,6 +125,8 @@ private:
     std::vector<const SeenPlayer*> M_players_left;   // into M_players
     std::vector<const SeenPlayer*> M_players_right;  // into M_players
     PlayerTypeAnalyzer M_type_analyzer;
+    MotionTypeAnalyzer M_motion_analyzer;
+    TypeInference M_type_inference = TypeInference::CLASSIC;
     int M_type_change_count_left = 0;
     int M_type_change_count_right = 0;
     std::array<int, 11> M_player_type_left;   // index = uniform number - 1

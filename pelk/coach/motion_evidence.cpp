@@ -1,0 +1,209 @@
+#include "pelk/coach/motion_evidence.h"
+
+#include "pelk/param/player_type.h"
+#include "pelk/param/server_param.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelk {
+namespace motion_evidence {
+
+namespace {
+
+constexpr double SQRT2 = 1.4142135623730951;
+// Arithmetic slack on top of the rounding of printed numbers.
+constexpr double SLACK = 1e-9;
+// Relative slack on abilities that are products of several printed numbers.
+constexpr double RELATIVE_SLACK = 1e-5;
+
+double normalizeDegrees(double deg)
+{
+    deg = std::fmod(deg, 360.0);
+    if (deg > 180.0) {
+        deg -= 360.0;
+    } else if (deg < -180.0) {
+        deg += 360.0;
+    }
+    return deg;
+}
+
+// The rounding of a printed vector's two coordinates, as a length.
+double vectorError(const Vector2D& a, const Vector2D& b)
+{
+    return std::hypot(printedError(a.x) + printedError(b.x), printedError(a.y) + printedError(b.y));
+}
+
+double vectorError(const Vector2D& a, const Vector2D& b, const Vector2D& c)
+{
+    return std::hypot(printedError(a.x) + printedError(b.x) + printedError(c.x),
+                      printedError(a.y) + printedError(b.y) + printedError(c.y));
+}
+
+// The largest speed before the noise that can show as a displacement of
+// length moved: the noise of each axis is at most rand times that speed.
+double speedBeforeNoise(double moved, double rand)
+{
+    const double keep = 1.0 - SQRT2 * rand;
+    return keep > 0.0 ? moved / keep : HUGE_VAL;
+}
+
+// The acceleration a step shows beyond the largest noise the server could
+// have added: the displacement is the velocity after acceleration and noise.
+double accelerationBeyondNoise(const Vector2D& pos0, const Vector2D& vel0, const Vector2D& pos1, double rand)
+{
+    const Vector2D moved = pos1 - pos0;
+    const double noise = SQRT2 * rand * speedBeforeNoise(moved.r(), rand);
+    return (moved - vel0).r() - noise - vectorError(pos0, pos1, vel0);
+}
+
+}  // namespace
+
+double printedError(double printed)
+{
+    const double a = std::fabs(printed);
+    if (a == 0.0) {
+        return 0.0;
+    }
+    if (!std::isfinite(a)) {
+        return HUGE_VAL;
+    }
+    // The power of ten of the first digit; six digits leave half a unit of
+    // the fifth power below it. A tiny relative part covers the reading of
+    // the text into a double.
+    double unit = 1.0;
+    if (a >= 1.0) {
+        while (unit * 10.0 <= a) {
+            unit *= 10.0;
+        }
+    } else {
+        while (unit > a) {
+            unit /= 10.0;
+        }
+    }
+    return 0.5e-5 * unit + a * 1e-12;
+}
+
+TypeLimits typeLimits(const PlayerType& type, const ServerParam& param)
+{
+    TypeLimits t;
+    t.decay = type.playerDecay();
+    t.decay_error = printedError(t.decay);
+
+    // The dash acceleration is power * dash_power_rate * effort, divided by
+    // the slowness on top of the field and capped by player_accel_max times
+    // that slowness; with the slowness at its default 1 the two cancel.
+    const double power = std::max(std::fabs(param.maxDashPower()), std::fabs(param.minDashPower()));
+    const double raw = power * type.dashPowerRate() * type.effortMax();
+    double accel = std::min(raw, param.playerAccelMax());
+    for (double slowness : {param.slownessOnTopForLeftTeam(), param.slownessOnTopForRightTeam()}) {
+        if (slowness > 0.0) {
+            accel = std::max(accel, std::min(raw / slowness, param.playerAccelMax() * slowness));
+        }
+    }
+    t.accel_max = accel * (1.0 + RELATIVE_SLACK);
+
+    t.inertia_moment = type.inertiaMoment();
+    t.player_size = type.playerSize();
+    t.kickable_distance = type.kickableDistance();
+    t.kickable_margin = type.kickableMargin();
+    t.kick_rand = type.kickRand() * std::max({1.0, param.kickRandFactorL(), param.kickRandFactorR()});
+    return t;
+}
+
+FieldLimits fieldLimits(const ServerParam& param)
+{
+    FieldLimits f;
+    f.player_rand = param.playerRand() * std::max({1.0, param.prandFactorL(), param.prandFactorR()});
+    f.ball_rand = param.ballRand();
+    f.ball_decay = param.ballDecay();
+    f.ball_size = param.ballSize();
+    f.ball_speed_max = param.ballSpeedMax();
+    f.ball_accel_max = param.ballAccelMax();
+    f.kick_power_rate = param.kickPowerRate();
+    f.max_power = std::max(std::fabs(param.maxpower()), std::fabs(param.minpower()));
+    f.max_moment = std::max(std::fabs(param.maxmoment()), std::fabs(param.minmoment()));
+    return f;
+}
+
+bool movementFits(const PlayerStep& step, const TypeLimits& type)
+{
+    const double a = type.decay;
+    const auto axisFits = [&](double p0, double p1, double v1) {
+        const double moved = p1 - p0;
+        const double tolerance =
+            printedError(v1) + a * (printedError(p0) + printedError(p1)) + std::fabs(moved) * type.decay_error + SLACK;
+        return std::fabs(v1 - a * moved) <= tolerance;
+    };
+    return axisFits(step.pos0.x, step.pos1.x, step.vel1.x) && axisFits(step.pos0.y, step.pos1.y, step.vel1.y);
+}
+
+bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field)
+{
+    return accelerationBeyondNoise(step.pos0, step.vel0, step.pos1, field.player_rand) <= type.accel_max + SLACK;
+}
+
+bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field)
+{
+    // Without a dash the velocity before the noise is vel0 itself.
+    const Vector2D moved = step.pos1 - step.pos0;
+    const double change = (moved - step.vel0).r();
+    const double rounding = vectorError(step.pos0, step.pos1, step.vel0);
+    const double speed0 = step.vel0.r();
+    const double noise_without_dash = SQRT2 * field.player_rand * (speed0 + printedError(speed0));
+    if (change > noise_without_dash + rounding) {
+        return true;  // a dash: its legs may have turned the body
+    }
+
+    // A dash small enough to hide in the noise may still have turned the
+    // body through its legs: by at most the difference of the two legs'
+    // accelerations over the player's width.
+    const double hidden_accel =
+        change + SQRT2 * field.player_rand * speedBeforeNoise(moved.r(), field.player_rand) + rounding;
+    const double leg_turn = 2.0 * hidden_accel / (2.0 * type.player_size) * (1.0 + field.player_rand) * 180.0 / M_PI;
+
+    const double speed = std::max(0.0, speed0 - printedError(speed0));
+    const double turn = field.max_moment * (1.0 + field.player_rand) / (1.0 + type.inertia_moment * speed);
+    // Each printed direction is a whole degree, rounded or cut.
+    const double turned = std::fabs(normalizeDegrees(step.body1 - step.body0));
+    return turned <= std::max(turn, leg_turn) * (1.0 + RELATIVE_SLACK) + 2.0;
+}
+
+bool ballAccelerated(const BallStep& ball, const FieldLimits& field)
+{
+    const Vector2D moved = ball.pos1 - ball.pos0;
+    const double speed0 = ball.vel0.r();
+    const double noise = SQRT2 * field.ball_rand * (speed0 + printedError(speed0));
+    return (moved - ball.vel0).r() > noise + vectorError(ball.pos0, ball.pos1, ball.vel0) + 1e-6;
+}
+
+bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& type, const FieldLimits& field)
+{
+    const double dist = (ball.pos0 - kicker.pos0).r();
+    const double dist_error = vectorError(ball.pos0, kicker.pos0);
+    if (dist - dist_error > type.kickable_distance * (1.0 + RELATIVE_SLACK) + SLACK) {
+        return false;  // out of its reach
+    }
+    if (type.kickable_margin <= 0.0) {
+        return true;
+    }
+
+    // The kick power falls with the distance of the ball from the body, the
+    // kick noise grows with it and with the ball's speed.
+    const double gap_low = std::max(0.0, dist - dist_error - type.player_size - field.ball_size);
+    const double gap_high = std::max(0.0, dist + dist_error - type.player_size - field.ball_size);
+    const double power = field.kick_power_rate * field.max_power * std::max(0.0, 1.0 - 0.25 * gap_low / type.kickable_margin);
+    const double pos_rate = 0.5 + 0.25 * (1.0 + gap_high / type.kickable_margin);
+    const double ball_speed = ball.vel0.r() + printedError(ball.vel0.r());
+    const double speed_top = field.ball_speed_max * field.ball_decay;
+    const double speed_rate = 0.5 + 0.5 * (speed_top > 0.0 ? ball_speed / speed_top : 1.0);
+    double bound = power + type.kick_rand * (pos_rate + speed_rate);
+    if (field.ball_accel_max > 0.0) {
+        bound = std::min(bound, field.ball_accel_max);
+    }
+    return accelerationBeyondNoise(ball.pos0, ball.vel0, ball.pos1, field.ball_rand)
+           <= bound * (1.0 + RELATIVE_SLACK) + SLACK;
+}
+
+}  // namespace motion_evidence
+}  // namespace pelk

@@ -1,0 +1,100 @@
+#ifndef PELK_COACH_MOTION_EVIDENCE_H
+#define PELK_COACH_MOTION_EVIDENCE_H
+
+#include "pelk/geom/vector_2d.h"
+
+namespace pelk {
+
+class PlayerType;
+class ServerParam;
+
+// What the server's physics allows one player type to do in one simulation
+// step, as far as the global view can show it. Every test here takes numbers
+// as the server printed them (six significant digits, body angles as whole
+// degrees) and allows exactly the rounding of those numbers plus the
+// server's own noise bounds: a test that fails is impossible for the type,
+// whatever the player commanded.
+//
+// Pure functions of their arguments; no state, no output.
+namespace motion_evidence {
+
+// The largest error of a number printed with six significant digits: half a
+// unit of its sixth digit (0 for a printed 0, which is exact).
+double printedError(double printed);
+
+// The abilities of one type that the tests use, taken from a type as
+// received (rounded as printed) and the server parameters.
+struct TypeLimits {
+    double decay = 0.0;              // player_decay
+    double decay_error = 0.0;        // rounding of the printed player_decay
+    double accel_max = 0.0;          // largest dash acceleration (m/cycle²)
+    double inertia_moment = 0.0;
+    double player_size = 0.0;
+    double kickable_distance = 0.0;  // player_size + ball_size + kickable_margin
+    double kickable_margin = 0.0;
+    double kick_rand = 0.0;          // with the server's team factors, when larger
+};
+
+// The server-wide numbers the tests use.
+struct FieldLimits {
+    double player_rand = 0.0;
+    double ball_rand = 0.0;
+    double ball_decay = 0.0;
+    double ball_size = 0.0;
+    double ball_speed_max = 0.0;
+    double ball_accel_max = 0.0;
+    double kick_power_rate = 0.0;
+    double max_power = 0.0;
+    double max_moment = 0.0;
+};
+
+TypeLimits typeLimits(const PlayerType& type, const ServerParam& param);
+FieldLimits fieldLimits(const ServerParam& param);
+
+// One player between two consecutive views: position and velocity at t
+// (pos0, vel0) and at t+1 (pos1, vel1), body directions in degrees.
+struct PlayerStep {
+    Vector2D pos0;
+    Vector2D vel0;
+    double body0 = 0.0;
+    Vector2D pos1;
+    Vector2D vel1;
+    double body1 = 0.0;
+};
+
+// The ball between the same two views.
+struct BallStep {
+    Vector2D pos0;
+    Vector2D vel0;
+    Vector2D pos1;
+    Vector2D vel1;
+};
+
+// Movement: the server moves a player by its velocity and only then decays
+// it, so vel1 = decay * (pos1 - pos0) on each axis, whatever was commanded.
+bool movementFits(const PlayerStep& step, const TypeLimits& type);
+
+// Dash: the velocity gained in the step, less the largest movement noise,
+// is at most the type's largest dash acceleration.
+bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
+
+// Turn: in a step without a dash the body turns by at most the largest
+// moment, with its noise, over (1 + inertia_moment * speed). A step whose
+// velocity change may hold a dash tells nothing here (the legs of a tired
+// player turn the body while dashing) and fits.
+bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
+
+// Whether the ball's step shows an acceleration beyond its own noise: a kick,
+// a tackle, a catch or a collision moved it.
+bool ballAccelerated(const BallStep& ball, const FieldLimits& field);
+
+// Kick: the kicker stood within its kick reach of the ball at t, and the
+// ball's acceleration is within the type's kick power at that distance plus
+// its kick noise.
+bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& type, const FieldLimits& field);
+
+}  // namespace motion_evidence
+
+}  // namespace pelk
+
+#endif

@@ -1,0 +1,414 @@
+#include "pelk/coach/motion_type_analyzer.h"
+
+#include "pelk/param/player_param.h"
+#include "pelk/param/player_type_set.h"
+#include "pelk/param/server_param.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace pelk {
+
+namespace {
+
+bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
+
+// Numbers no real view holds: a player or ball with them is not used.
+bool plausible(const Vector2D& pos, const Vector2D& vel)
+{
+    return std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(vel.x) && std::isfinite(vel.y)
+           && std::fabs(pos.x) < 200.0 && std::fabs(pos.y) < 200.0 && std::fabs(vel.x) < 50.0
+           && std::fabs(vel.y) < 50.0;
+}
+
+// Play modes in which players move by their own physics, apart from the
+// referee's placements that refereeMayMove() keeps out. Offside, penalties,
+// the breaks and modes this coach does not know move players in other ways.
+bool analysedMode(PlayMode mode)
+{
+    switch (mode) {
+    case BeforeKickOff:
+    case PlayOn:
+    case KickOff:
+    case KickIn:
+    case FreeKick:
+    case CornerKick:
+    case GoalKick:
+    case AfterGoal:
+    case IndirectFreeKick:
+    case GoalieCatchBall:
+    case BackPass:
+    case FreeKickFault:
+    case CatchFault:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How far the referee keeps players from the ball at a set play (9.15 m
+// plus a body), and how far a player moves in one step at most, with room
+// for its noise.
+constexpr double CLEAR_DISTANCE = 9.15 + 0.3;
+constexpr double STEP_REACH = 1.5;
+// Contact distances are widened by this much: a collision leaves the two
+// bodies just apart, or a little closer after several at once.
+constexpr double CONTACT_MARGIN = 0.1;
+// Within this distance of a goal post a player may have bounced off it.
+constexpr double POST_REACH = 2.0;
+
+motion_evidence::PlayerStep playerStep(const Vector2D& pos0, const Vector2D& vel0, double body0, const SeenPlayer& p)
+{
+    motion_evidence::PlayerStep s;
+    s.pos0 = pos0;
+    s.vel0 = vel0;
+    s.body0 = body0;
+    s.pos1 = p.pos;
+    s.vel1 = p.vel;
+    s.body1 = p.body;
+    return s;
+}
+
+}  // namespace
+
+MotionTypeAnalyzer::MotionTypeAnalyzer() = default;
+
+void MotionTypeAnalyzer::resetPlayer(int unum)
+{
+    if (!validUnum(unum)) {
+        std::cerr << "motion_type_analyzer.cpp:" << __LINE__ << " Illegal unum = " << unum << std::endl;
+        return;
+    }
+    refreshLimits();
+    PlayerAnalysis& a = M_opponents[unum - 1];
+    a.type = -1;
+    a.violations.assign(M_types.size(), 0);
+    a.evidence.assign(M_types.size(), 0);
+    a.steps_used = 0;
+    a.declared_cycle = -1;
+}
+
+int MotionTypeAnalyzer::opponentType(int unum) const { return validUnum(unum) ? M_opponents[unum - 1].type : -1; }
+
+void MotionTypeAnalyzer::refreshLimits()
+{
+    const ServerParam& param = ServerParam::instance();
+    M_field = motion_evidence::fieldLimits(param);
+
+    const std::map<int, PlayerType>& types = PlayerTypeSet::instance().playerTypeMap();
+    const int count = std::max(PlayerParam::instance().playerTypes(), 1);
+    const std::size_t n = static_cast<std::size_t>(count);
+    if (M_types.size() == n && M_types_seen == types.size()) {
+        return;
+    }
+
+    // The type set changed (it only grows, or player_types changed): every
+    // type is measured anew and every analysis keeps its counts by id.
+    M_types.assign(n, motion_evidence::TypeLimits());
+    M_type_known.assign(n, 0);
+    M_step_evidence.assign(n, 0);
+    M_largest_reach = 0.0;
+    M_largest_size = param.playerSize();
+    for (const std::pair<const int, PlayerType>& entry : types) {
+        if (entry.first < 0 || static_cast<std::size_t>(entry.first) >= n) {
+            continue;
+        }
+        M_types[entry.first] = motion_evidence::typeLimits(entry.second, param);
+        M_type_known[entry.first] = 1;
+        M_largest_reach = std::max(M_largest_reach, M_types[entry.first].kickable_distance);
+        M_largest_size = std::max(M_largest_size, M_types[entry.first].player_size);
+    }
+    M_types_seen = types.size();
+    for (PlayerAnalysis& a : M_opponents) {
+        a.violations.resize(n, 0);
+        a.evidence.resize(n, 0);
+    }
+}
+
+void MotionTypeAnalyzer::update(const TypeAnalysisView& view)
+{
+    if (view.time == M_last_time) {
+        return;
+    }
+    refreshLimits();
+
+    if (stepUsable(view)) {
+        analyzeStep(view);
+    }
+    M_last_time = view.time;
+    M_last_mode_code = view.mode.sidedModeCode();
+
+    decide(view);
+    remember(view);
+}
+
+bool MotionTypeAnalyzer::stepUsable(const TypeAnalysisView& view) const
+{
+    // One simulation step apart: the next cycle, or the next stopped step
+    // of the same cycle.
+    const bool next = isNextStep(M_last_time.cycle, view.time.cycle)
+                      || (view.time.cycle == M_last_time.cycle && isNextStep(M_last_time.stopped, view.time.stopped));
+    // A change of play mode comes with the referee's placements.
+    return next && view.mode.sidedModeCode() == M_last_mode_code && analysedMode(view.mode.type())
+           && plausible(view.ball.pos, view.ball.vel) && plausible(M_prev_ball.pos, M_prev_ball.vel);
+}
+
+void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
+{
+    motion_evidence::BallStep ball;
+    ball.pos0 = M_prev_ball.pos;
+    ball.vel0 = M_prev_ball.vel;
+    ball.pos1 = view.ball.pos;
+    ball.vel1 = view.ball.vel;
+    const int kicker = findKicker(view);
+
+    std::array<Remembered, 11>& before_theirs = M_prev_theirs;
+    for (const SeenPlayer* p : view.theirs) {
+        if (!validUnum(p->unum) || p->goalie) {
+            continue;
+        }
+        PlayerAnalysis& analysis = M_opponents[p->unum - 1];
+        const Remembered& before = before_theirs[p->unum - 1];
+        if (analysis.type != -1 || !before.seen || !plausible(p->pos, p->vel)
+            || !plausible(before.pos, before.vel)) {
+            continue;
+        }
+        if (nearSomething(view, *p, before) || refereeMayMove(view, *p, before)) {
+            continue;
+        }
+        weigh(analysis, playerStep(before.pos, before.vel, before.body, *p), kicker == p->unum, ball);
+    }
+}
+
+int MotionTypeAnalyzer::findKicker(const TypeAnalysisView& view) const
+{
+    motion_evidence::BallStep ball;
+    ball.pos0 = M_prev_ball.pos;
+    ball.vel0 = M_prev_ball.vel;
+    ball.pos1 = view.ball.pos;
+    ball.vel1 = view.ball.vel;
+    if (!motion_evidence::ballAccelerated(ball, M_field)) {
+        return 0;
+    }
+
+    // The ball was kicked, tackled, caught or bumped. A kick is credited to
+    // one opponent only when nothing else can have moved the ball: nobody
+    // tackling or able to catch it near it, nobody touching it now, and that
+    // opponent the only kicker within reach.
+    const double reach = M_largest_reach + 0.01;
+    const double touch = M_largest_size + M_field.ball_size + CONTACT_MARGIN;
+    int kicker = 0;
+    int kickers = 0;
+    int within_reach = 0;
+    const auto look = [&](const std::vector<const SeenPlayer*>& players, const std::array<Remembered, 11>& before,
+                          bool theirs) {
+        for (const SeenPlayer* p : players) {
+            if ((p->pos - view.ball.pos).r() < touch) {
+                kickers += 2;  // touching the ball: a collision may have moved it
+            }
+            if (p->tackle_count > 0 && (p->pos - view.ball.pos).r() < 4.0) {
+                kickers += 2;
+            }
+            if (p->goalie && (p->pos - view.ball.pos).r() < 4.0) {
+                kickers += 2;
+            }
+            if (!validUnum(p->unum) || !before[p->unum - 1].seen) {
+                continue;
+            }
+            const bool in_reach = (before[p->unum - 1].pos - M_prev_ball.pos).r() <= reach;
+            if (!in_reach) {
+                continue;
+            }
+            ++within_reach;
+            if (!M_kick_marks || p->kicked) {
+                ++kickers;
+                kicker = theirs ? p->unum : -1;
+            }
+        }
+    };
+    look(view.ours, M_prev_ours, false);
+    look(view.theirs, M_prev_theirs, true);
+
+    if (kickers != 1 || kicker <= 0) {
+        return 0;
+    }
+    return (M_kick_marks || within_reach == 1) ? kicker : 0;
+}
+
+bool MotionTypeAnalyzer::nearSomething(const TypeAnalysisView& view, const SeenPlayer& p,
+                                       const Remembered& before) const
+{
+    const double body = 2.0 * M_largest_size + CONTACT_MARGIN;
+    for (const std::vector<const SeenPlayer*>* team : {&view.ours, &view.theirs}) {
+        for (const SeenPlayer* q : *team) {
+            if (q != &p && (q->pos - p.pos).r() < body) {
+                return true;
+            }
+        }
+    }
+    if ((view.ball.pos - p.pos).r() < M_largest_size + M_field.ball_size + CONTACT_MARGIN) {
+        return true;
+    }
+
+    const double post_x = ServerParam::pitchLength() * 0.5 - ServerParam::goalPostRadius();
+    const double post_y = ServerParam::instance().goalWidth() * 0.5 + ServerParam::goalPostRadius();
+    for (const Vector2D& pos : {before.pos, p.pos}) {
+        const double dx = std::fabs(pos.x) - post_x;
+        const double dy = std::fabs(pos.y) - post_y;
+        if (dx * dx + dy * dy < POST_REACH * POST_REACH) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MotionTypeAnalyzer::refereeMayMove(const TypeAnalysisView& view, const SeenPlayer& p,
+                                        const Remembered& before) const
+{
+    const PlayMode mode = view.mode.type();
+    if (mode == PlayOn) {
+        return false;
+    }
+
+    const double keep_clear = CLEAR_DISTANCE + STEP_REACH;
+    if (mode == BeforeKickOff || mode == KickOff || mode == AfterGoal) {
+        // Before a kick-off the referee puts players back into their own
+        // half (on the half-way line at most) and out of the centre circle.
+        const double sign = (p.side == LEFT ? 1.0 : -1.0);
+        if (sign * before.pos.x > -STEP_REACH || sign * p.pos.x > -STEP_REACH) {
+            return true;
+        }
+        if (before.pos.r() < keep_clear || p.pos.r() < keep_clear) {
+            return true;
+        }
+        if (mode == BeforeKickOff) {
+            return false;
+        }
+    }
+
+    // At a set play the referee moves players away from the ball, and at a
+    // goal kick out of the penalty area.
+    if ((before.pos - M_prev_ball.pos).r() < keep_clear || (p.pos - view.ball.pos).r() < keep_clear) {
+        return true;
+    }
+    if (mode == GoalKick) {
+        const double area_x = ServerParam::pitchLength() * 0.5 - ServerParam::penaltyAreaLength() - STEP_REACH;
+        const double area_y = ServerParam::penaltyAreaWidth() * 0.5 + STEP_REACH;
+        for (const Vector2D& pos : {before.pos, p.pos}) {
+            if (std::fabs(pos.x) > area_x && std::fabs(pos.y) < area_y) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void MotionTypeAnalyzer::weigh(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,
+                               const motion_evidence::BallStep& ball)
+{
+    const std::size_t n = M_types.size();
+    bool any_fits = false;
+    for (std::size_t id = 0; id < n; ++id) {
+        std::uint8_t failed = 0;
+        if (M_type_known[id]) {
+            const motion_evidence::TypeLimits& type = M_types[id];
+            if (!motion_evidence::movementFits(step, type)) {
+                failed |= MOVEMENT;
+            }
+            if (!motion_evidence::dashFits(step, type, M_field)) {
+                failed |= DASH;
+            }
+            if (!motion_evidence::turnFits(step, type, M_field)) {
+                failed |= TURN;
+            }
+            if (kicker && !motion_evidence::kickFits(step, ball, type, M_field)) {
+                failed |= KICK;
+            }
+            any_fits = any_fits || failed == 0;
+        }
+        M_step_evidence[id] = failed;
+    }
+
+    // What no type can do happened by something else: evidence of nothing.
+    if (!any_fits) {
+        return;
+    }
+    ++analysis.steps_used;
+    for (std::size_t id = 0; id < n; ++id) {
+        if (M_step_evidence[id] != 0) {
+            if (analysis.violations[id] < 255) {
+                ++analysis.violations[id];
+            }
+            analysis.evidence[id] |= M_step_evidence[id];
+        }
+    }
+}
+
+void MotionTypeAnalyzer::decide(const TypeAnalysisView& view)
+{
+    for (const SeenPlayer* p : view.theirs) {
+        if (!validUnum(p->unum)) {
+            std::cerr << "motion_type_analyzer.cpp:" << __LINE__ << " Illegal uniform number " << p->unum
+                      << std::endl;
+            continue;
+        }
+        PlayerAnalysis& a = M_opponents[p->unum - 1];
+        if (p->goalie) {
+            a.type = 0;
+            continue;
+        }
+        if (a.type != -1 || a.steps_used == 0) {
+            continue;
+        }
+
+        int left = 0;
+        int remaining = -1;
+        for (std::size_t id = 0; id < M_types.size(); ++id) {
+            if (M_type_known[id] && a.violations[id] < RULED_OUT) {
+                ++left;
+                if (remaining < 0) {
+                    remaining = static_cast<int>(id);
+                }
+            }
+        }
+
+        if (left == 0) {
+            std::cout << view.time << ' ' << view.our_team_name << " Coach: no player type for opponent " << p->unum
+                      << ". restart analysis." << std::endl;
+            resetPlayer(p->unum);
+        } else if (left == 1) {
+            std::cout << view.time << ' ' << view.our_team_name << " Coach: determined opponent " << p->unum
+                      << " type = " << remaining << std::endl;
+            a.type = remaining;
+            a.declared_cycle = view.time.cycle;
+        }
+    }
+}
+
+void MotionTypeAnalyzer::remember(const TypeAnalysisView& view)
+{
+    M_prev_ball = view.ball;
+    for (Remembered& r : M_prev_ours) {
+        r.seen = false;
+    }
+    for (Remembered& r : M_prev_theirs) {
+        r.seen = false;
+    }
+    const auto keep = [](const std::vector<const SeenPlayer*>& players, std::array<Remembered, 11>& into) {
+        for (const SeenPlayer* p : players) {
+            if (validUnum(p->unum)) {
+                Remembered& r = into[p->unum - 1];
+                r.seen = true;
+                r.goalie = p->goalie;
+                r.pos = p->pos;
+                r.vel = p->vel;
+                r.body = p->body;
+            }
+        }
+    };
+    keep(view.ours, M_prev_ours);
+    keep(view.theirs, M_prev_theirs);
+}
+
+}  // namespace pelk

@@ -1,0 +1,126 @@
+#ifndef PELK_COACH_MOTION_TYPE_ANALYZER_H
+#define PELK_COACH_MOTION_TYPE_ANALYZER_H
+
+#include "pelk/coach/motion_evidence.h"
+#include "pelk/coach/seen_ball.h"
+#include "pelk/coach/seen_player.h"
+#include "pelk/common/game_mode.h"
+#include "pelk/common/game_time.h"
+#include "pelk/common/side_id.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+// One global view as the type analysis takes it in: the time, the play mode
+// in force, the ball and both teams' players. The references are read during
+// the call only.
+struct TypeAnalysisView {
+    const GameTime& time;
+    const GameMode& mode;
+    SideId our_side;
+    const std::string& our_team_name;  // for the conclusion lines
+    const SeenBall& ball;
+    const std::vector<const SeenPlayer*>& ours;
+    const std::vector<const SeenPlayer*>& theirs;
+};
+
+// Infers the hidden type of each opponent whose type the server reported as
+// changed, from every consecutive pair of global views: each type keeps a
+// count of the steps that the server's rules make impossible for it (the
+// movement relation, the dash and turn bounds, kicks; motion_evidence). A
+// step that no type can explain (a collision, a teleport) is dropped; near
+// other players, the ball, the posts and where the referee may move players
+// in the play mode at hand, the analysis waits. A type is ruled out after
+// two such steps; when one type is left it is declared on std::cout, with
+// the same line as the classic analysis.
+//
+// Keeps its own copy of the previous view; the per-view work allocates
+// nothing once the player types are known. Single-threaded.
+class MotionTypeAnalyzer {
+public:
+    // What ruled a type out, as bits of PlayerAnalysis::evidence.
+    enum Evidence : std::uint8_t {
+        MOVEMENT = 1,
+        DASH = 2,
+        TURN = 4,
+        KICK = 8,
+    };
+
+    // The analysis of one opponent since its last change.
+    struct PlayerAnalysis {
+        int type = 0;                          // -1 while under analysis
+        std::vector<std::uint8_t> violations;  // per type id: impossible steps seen
+        std::vector<std::uint8_t> evidence;    // per type id: Evidence bits of those steps
+        int steps_used = 0;                    // steps taken as evidence since the change
+        long declared_cycle = -1;              // cycle of the declaration, -1 before
+    };
+
+    // Violations that rule a type out.
+    static constexpr int RULED_OUT = 2;
+
+    MotionTypeAnalyzer();
+
+    // Whether the view marks every kick command with a "k" (protocol 13 and
+    // later). Without the marks a kick is credited to the only player within
+    // reach of the ball.
+    void setKickMarks(bool marks) { M_kick_marks = marks; }
+
+    // Takes in one view; a view for the time already taken in is ignored.
+    void update(const TypeAnalysisView& view);
+
+    // Starts the analysis of opponent unum afresh (type -1). A number outside
+    // 1..11 is reported on std::cerr and changes nothing.
+    void resetPlayer(int unum);
+
+    // The estimate for opponent unum: a type id, or -1 while under analysis
+    // or for a number out of range.
+    int opponentType(int unum) const;
+
+    // Index = uniform number - 1.
+    const std::array<PlayerAnalysis, 11>& opponents() const { return M_opponents; }
+
+private:
+    // What is kept of a player from the previous view.
+    struct Remembered {
+        bool seen = false;
+        bool goalie = false;
+        Vector2D pos;
+        Vector2D vel;
+        double body = 0.0;
+    };
+
+    void refreshLimits();
+    bool stepUsable(const TypeAnalysisView& view) const;
+    void analyzeStep(const TypeAnalysisView& view);
+    int findKicker(const TypeAnalysisView& view) const;
+    bool nearSomething(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
+    bool refereeMayMove(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
+    void weigh(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,
+               const motion_evidence::BallStep& ball);
+    void decide(const TypeAnalysisView& view);
+    void remember(const TypeAnalysisView& view);
+
+    GameTime M_last_time{-1, 0};
+    int M_last_mode_code = -1;
+    bool M_kick_marks = true;
+    SeenBall M_prev_ball;
+    std::array<Remembered, 11> M_prev_ours;
+    std::array<Remembered, 11> M_prev_theirs;
+    std::array<PlayerAnalysis, 11> M_opponents;
+
+    std::vector<motion_evidence::TypeLimits> M_types;  // by type id
+    std::vector<std::uint8_t> M_type_known;            // by type id: 1 when the server sent it
+    std::vector<std::uint8_t> M_step_evidence;         // scratch: per type id, bits that fail this step
+    std::size_t M_types_seen = 0;                      // size of the type set M_types was built from
+    motion_evidence::FieldLimits M_field;
+    double M_largest_reach = 0.0;
+    double M_largest_size = 0.0;
+};
+
+}  // namespace pelk
+
+#endif
