@@ -120,6 +120,7 @@ void MotionTypeAnalyzer::refreshLimits()
         M_largest_size = std::max(M_largest_size, M_types[entry.first].player_size);
     }
     M_types_seen = types.size();
+    M_all_types_known = std::count(M_type_known.begin(), M_type_known.end(), 1) == static_cast<long>(n);
     for (PlayerAnalysis& a : M_opponents) {
         a.violations.resize(n, 0);
         a.evidence.resize(n, 0);
@@ -358,7 +359,9 @@ void MotionTypeAnalyzer::decide(const TypeAnalysisView& view)
             a.type = 0;
             continue;
         }
-        if (a.type != -1 || a.steps_used == 0) {
+        // With a type the server has not described, one type left could be
+        // the wrong one.
+        if (a.type != -1 || a.steps_used == 0 || !M_all_types_known) {
             continue;
         }
 

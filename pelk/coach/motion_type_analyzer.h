@@ -117,6 +117,7 @@ private:
     std::vector<std::uint8_t> M_step_evidence;         // scratch: per type id, bits that fail this step
     std::size_t M_types_seen = 0;                      // size of the type set M_types was built from
     motion_evidence::FieldLimits M_field;
+    bool M_all_types_known = false;                    // every id below player_types was sent
     double M_largest_reach = 0.0;
     double M_largest_size = 0.0;
 };
