@@ -15,6 +15,7 @@
 #include "pelk/param/server_param.h"
 
 #include "support/output_capture.h"
+#include "support/trace_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -31,153 +32,6 @@
 #include <vector>
 
 namespace {
-
-bool isDirectory(const std::string& path)
-{
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The recorded matches: beside the repository's clone, or at the workplace's
-// shared folder. Empty when neither is there.
-std::string tracesDir()
-{
-    const std::vector<std::string> candidates = {
-        std::string(TEST_DATA_DIR) + "/../../../shared/traces",
-        "/work/shared/traces",
-    };
-    for (const std::string& dir : candidates) {
-        if (isDirectory(dir)) {
-            return dir;
-        }
-    }
-    return "";
-}
-
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// The true types of one side from truth.json: {"left": {"types": {"2": 14,
-// ...}, ...}, "right": ...}. Players not listed were never changed (type 0).
-std::map<int, int> trueTypes(const std::string& path, const std::string& side_key)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-
-    std::map<int, int> types;
-    std::string::size_type pos = text.find("\"" + side_key + "\"");
-    if (pos == std::string::npos) {
-        return types;
-    }
-    pos = text.find("\"types\"", pos);
-    if (pos == std::string::npos) {
-        return types;
-    }
-    pos = text.find('{', pos);
-    const std::string::size_type end = text.find('}', pos);
-    std::istringstream body(text.substr(pos + 1, end - pos - 1));
-    std::string entry;
-    while (std::getline(body, entry, ',')) {
-        int unum = 0;
-        int type = 0;
-        if (std::sscanf(entry.c_str(), " \"%d\" : %d", &unum, &type) == 2) {
-            types[unum] = type;
-        }
-    }
-    return types;
-}
-
-// The agent's handling of the messages this test needs.
-class Replay {
-public:
-    explicit Replay(double version) : M_version(version) {}
-
-    void message(const char* msg)
-    {
-        if (startsWith(msg, "(see_global ")) {
-            long cycle = 0;
-            char word[16];
-            if (std::sscanf(msg, "(%15s %ld ", word, &cycle) < 2) {
-                return;
-            }
-            M_impl.updateTime(cycle, true);
-            M_impl.M_visual_sensor.parse(msg, M_version, M_impl.M_current_time);
-            if (M_impl.M_visual_sensor.time() == M_impl.M_current_time) {
-                M_world.updateAfterSeeGlobal(M_impl.M_visual_sensor, M_impl.M_current_time);
-            }
-        } else if (startsWith(msg, "(hear ")) {
-            long cycle = 0;
-            char word[16];
-            if (std::sscanf(msg, "(%15s %ld ", word, &cycle) < 2) {
-                return;
-            }
-            M_impl.updateTime(cycle, false);
-            char mode_text[512];
-            if (std::sscanf(msg, "(hear %ld referee %511[^)]", &cycle, mode_text) == 2
-                && M_mode.update(mode_text, M_impl.M_current_time)) {
-                M_impl.M_server_cycle_stopped = M_mode.isServerCycleStoppedMode();
-                if (M_mode.isTimeOver()) {
-                    M_over = true;
-                } else {
-                    M_world.updateGameMode(M_mode, M_impl.M_current_time);
-                }
-            }
-        } else if (startsWith(msg, "(change_player_type ")) {
-            int unum = -1;
-            int type = -1;
-            if (std::sscanf(msg, " ( change_player_type %d %d ) ", &unum, &type) == 2) {
-                M_world.changePlayerType(M_world.ourSide(), unum, type);
-            } else if (std::sscanf(msg, " ( change_player_type %d ) ", &unum) == 1) {
-                M_world.changePlayerType(M_world.ourSide() == pelk::LEFT ? pelk::RIGHT : pelk::LEFT, unum, -1);
-            }
-        } else if (startsWith(msg, "(player_type ")) {
-            pelk::PlayerTypeSet::instance().add(pelk::PlayerType(pelk::ServerParam::instance(), msg, M_version));
-        } else if (startsWith(msg, "(player_param ")) {
-            pelk::PlayerParam::instance().parse(msg, M_version);
-        } else if (startsWith(msg, "(server_param ")) {
-            pelk::ServerParam::instance().parse(msg, M_version);
-            pelk::PlayerTypeSet::instance().rebuildDefaultType(pelk::ServerParam::instance());
-            M_world.setServerParam();
-        } else if (startsWith(msg, "(init ")) {
-            char side = '\0';
-            if (std::sscanf(msg, "(init %c ok)", &side) == 1) {
-                M_world.setOurSide(side == 'l' ? pelk::LEFT : pelk::RIGHT);
-            }
-        }
-    }
-
-    // Every message of a trace file ("CYCLE 262144 T MESSAGE"), up to the end
-    // of the game.
-    bool replayFile(const std::string& path)
-    {
-        std::ifstream in(path);
-        if (!in) {
-            return false;
-        }
-        std::string line;
-        while (!M_over && std::getline(in, line)) {
-            const std::string::size_type start = line.find(" T ");
-            if (start == std::string::npos || line.compare(start + 3, 5, "[MAT]") == 0) {
-                continue;
-            }
-            message(line.c_str() + start + 3);
-        }
-        return true;
-    }
-
-    const pelk::GlobalWorldModel& world() const { return M_world; }
-
-private:
-    double M_version;
-    pelk::CoachAgentImpl M_impl;
-    pelk::GameMode M_mode;
-    pelk::GlobalWorldModel M_world;
-    bool M_over = false;
-};
 
 struct Declaration {
     long cycle;
@@ -201,7 +55,7 @@ struct Outcome {
 Outcome replayAndCheck(const std::string& folder, double version)
 {
     Outcome outcome;
-    Replay replay(version);
+    pelk_test::TraceReplay replay(version);
     std::string out;
     std::string err;
     {
@@ -215,7 +69,7 @@ Outcome replayAndCheck(const std::string& folder, double version)
     EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
     EXPECT_NE(replay.world().ourSide(), pelk::NEUTRAL);
     const pelk::SideId their_side = (replay.world().ourSide() == pelk::LEFT ? pelk::RIGHT : pelk::LEFT);
-    const std::map<int, int> truth = trueTypes(folder + "/truth.json", their_side == pelk::RIGHT ? "right" : "left");
+    const std::map<int, int> truth = pelk_test::trueTypes(folder + "/truth.json", their_side == pelk::RIGHT ? "right" : "left");
     EXPECT_FALSE(truth.empty());
     const auto trueType = [&truth](int unum) {
         const std::map<int, int>::const_iterator it = truth.find(unum);
@@ -307,7 +161,7 @@ TEST(AnalyzerTraceHeadTest, RecordedProtocol7MatchHead)
 
 TEST_P(AnalyzerTraceTest, DeclaredOpponentTypesAreTheTrueOnes)
 {
-    const std::string dir = tracesDir();
+    const std::string dir = pelk_test::sharedTracesDir();
     if (dir.empty()) {
         GTEST_SKIP() << "no recorded matches here";
     }

@@ -1,0 +1,117 @@
+// The choice of the opponent type inference, on the bundled recorded match:
+// the default stays the classic rule with its output unchanged; the motion
+// analysis reaches the same types, sooner.
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string COACH = KESTRO_COACH_BIN;
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The bundled match, unpacked where the replay looks for it.
+bool unpackBundledMatch(const pelk_test::TempDir& dir)
+{
+    gzFile in = gzopen((std::string(TEST_DATA_DIR) + "/../../data/replay/KESTRO_base-coachMAT.log.gz").c_str(), "rb");
+    if (!in) {
+        return false;
+    }
+    std::ofstream out(dir.file("KESTRO_base-coachMAT.log"), std::ios::binary);
+    char buffer[65536];
+    int n = 0;
+    while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
+        out.write(buffer, n);
+    }
+    gzclose(in);
+    return n == 0 && out.good();
+}
+
+std::string replayOutput(const pelk_test::TempDir& dir, std::vector<std::string> extra)
+{
+    std::vector<std::string> args = {"--client_source_type", "MAT", "--log_dir", dir.path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    pelk_test::ChildProcess replay;
+    if (!replay.start(COACH, args)) {
+        return "";
+    }
+    EXPECT_EQ(replay.waitExit(20000), 0);
+    return replay.stdoutText();
+}
+
+// Opponent -> (type, cycle) of the "determined opponent" lines.
+std::map<int, std::pair<int, long>> declarations(const std::string& out)
+{
+    std::map<int, std::pair<int, long>> found;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        long cycle = 0;
+        long stopped = 0;
+        int unum = 0;
+        int type = 0;
+        if (std::sscanf(line.c_str(), "[%ld, %ld] KESTRO_base Coach: determined opponent %d type = %d", &cycle,
+                        &stopped, &unum, &type)
+            == 4) {
+            found.emplace(unum, std::make_pair(type, cycle));
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(TypeInferenceTest, TheClassicRuleStaysTheDefaultWithItsOutputUnchanged)
+{
+    pelk_test::TempDir dir;
+    ASSERT_TRUE(unpackBundledMatch(dir));
+    const std::string expected = readText(std::string(TEST_DATA_DIR) + "/app/bundled-replay-classic.out");
+    ASSERT_NE(expected.find("determined opponent"), std::string::npos);
+    EXPECT_EQ(replayOutput(dir, {}), expected);
+    EXPECT_EQ(replayOutput(dir, {"--type_inference", "classic"}), expected);
+}
+
+TEST(TypeInferenceTest, TheMotionAnalysisReachesTheSameTypesSooner)
+{
+    pelk_test::TempDir dir;
+    ASSERT_TRUE(unpackBundledMatch(dir));
+    const auto classic = declarations(readText(std::string(TEST_DATA_DIR) + "/app/bundled-replay-classic.out"));
+    const std::string out = replayOutput(dir, {"--type_inference", "motion"});
+    const auto motion = declarations(out);
+    EXPECT_EQ(motion.size(), 10u) << out;
+    for (const auto& [unum, classic_declared] : classic) {
+        SCOPED_TRACE("opponent " + std::to_string(unum));
+        ASSERT_EQ(motion.count(unum), 1u);
+        EXPECT_EQ(motion.at(unum).first, classic_declared.first);
+        EXPECT_LE(motion.at(unum).second, classic_declared.second);
+    }
+    // The announcement follows the declarations as with the classic rule.
+    EXPECT_NE(out.find("(player_types "), std::string::npos);
+}
+
+TEST(TypeInferenceTest, AnUnknownInferenceIsRefusedAtStart)
+{
+    pelk_test::ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, {"--type_inference", "guess", "--client_source_type", "MAT", "--log_dir", "/nonexistent"}));
+    EXPECT_NE(coach.waitExit(10000), 0);
+    EXPECT_NE(coach.stderrText().find("Unknown type inference: guess (classic or motion)"), std::string::npos)
+        << coach.stderrText();
+}

@@ -1,0 +1,335 @@
+// The tests of one step against one player type. The server is imitated as
+// its source reads (acceleration, speed cap, noise, move, decay) and its
+// numbers printed with six significant digits: the true type must fit every
+// such step, and a type the physics rules out must not.
+
+#include "pelk/coach/motion_evidence.h"
+#include "pelk/coach/global_visual_sensor.h"
+#include "pelk/param/player_param.h"
+#include "pelk/param/player_type.h"
+#include "pelk/param/player_type_set.h"
+#include "pelk/param/server_param.h"
+
+#include "param/param_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pelk::Vector2D;
+using namespace pelk::motion_evidence;
+
+// A number as the server prints it: six significant digits.
+double printed(double x)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%g", x);
+    return std::strtod(text, nullptr);
+}
+
+Vector2D printed(const Vector2D& v) { return Vector2D(printed(v.x), printed(v.y)); }
+
+TypeLimits limitsWithDecay(double decay)
+{
+    TypeLimits t;
+    t.decay = printed(decay);
+    t.decay_error = printedError(t.decay);
+    t.accel_max = 0.6;
+    t.inertia_moment = 5.0;
+    t.player_size = 0.3;
+    t.kickable_distance = 0.3 + 0.085 + 0.7;
+    t.kickable_margin = 0.7;
+    t.kick_rand = 0.1;
+    return t;
+}
+
+FieldLimits defaultField()
+{
+    FieldLimits f;
+    f.player_rand = 0.1;
+    f.ball_rand = 0.05;
+    f.ball_decay = 0.94;
+    f.ball_size = 0.085;
+    f.ball_speed_max = 3.0;
+    f.ball_accel_max = 2.7;
+    f.kick_power_rate = 0.027;
+    f.max_power = 100.0;
+    f.max_moment = 180.0;
+    return f;
+}
+
+// One server step of a player from pos0 with velocity vel0 (both exact):
+// acceleration, speed cap, noise, move, decay. Returns the step as printed.
+PlayerStep serverStep(const Vector2D& pos0, const Vector2D& vel0, double body0, const Vector2D& accel,
+                      const Vector2D& noise_unit, double turn, double decay, double player_rand,
+                      double speed_max = 1.05)
+{
+    Vector2D v = vel0 + accel;
+    if (v.r() > speed_max) {
+        v = v * (speed_max / v.r());
+    }
+    const double rnd = player_rand * v.r();
+    v = v + Vector2D(noise_unit.x * rnd, noise_unit.y * rnd);
+    const Vector2D pos1 = pos0 + v;
+    PlayerStep s;
+    s.pos0 = printed(pos0);
+    s.vel0 = printed(vel0);
+    s.body0 = std::round(body0);
+    s.pos1 = printed(pos1);
+    s.vel1 = printed(v * decay);
+    s.body1 = std::round(body0 + turn);
+    return s;
+}
+
+}  // namespace
+
+TEST(MotionEvidenceTest, PrintedErrorIsHalfTheSixthDigit)
+{
+    const struct {
+        double printed;
+        double error;
+    } cases[] = {
+        {0.0, 0.0}, {33.071, 0.5e-4}, {-33.071, 0.5e-4}, {10.0, 0.5e-4}, {9.99999, 0.5e-5},
+        {0.459854, 0.5e-6}, {1e-05, 0.5e-10}, {100.0, 0.5e-3}, {1.0, 0.5e-5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printed);
+        EXPECT_NEAR(printedError(c.printed), c.error, c.error * 1e-5);
+    }
+}
+
+// The relation vel1 = decay * (pos1 - pos0) tells types apart down to the
+// rounding of the printed numbers: near the centre (five decimals) a type
+// 3e-5 away in decay is ruled out in one step; far from it (four decimals)
+// the same neighbour cannot be told apart, a farther one can.
+TEST(MotionEvidenceTest, MovementRelationAtThePrintedPrecision)
+{
+    const double true_decay = 0.4598541234;  // printed as 0.459854
+    const struct {
+        const char* name;
+        Vector2D pos0;
+        Vector2D moved;
+        double neighbour;  // decay offset of the other type
+        bool neighbour_fits;
+    } cases[] = {
+        {"near the centre, 3e-5 above", {1.23456789, -2.3456789}, {0.612345, 0.254321}, 3e-5, false},
+        {"near the centre, 3e-5 below", {-4.4444444, 3.1415926}, {-0.7010101, 0.3030303}, -3e-5, false},
+        {"far out, 3e-5 above", {41.2345678, -23.456789}, {0.612345, 0.254321}, 3e-5, true},
+        {"far out, 4e-4 above", {41.2345678, -23.456789}, {0.612345, 0.254321}, 4e-4, false},
+        {"standing still", {12.0, 5.0}, {0.0, 0.0}, 0.05, true},
+        {"slow walk far out", {41.2345678, -23.456789}, {0.01, 0.005}, 4e-4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerStep s;
+        s.pos0 = printed(c.pos0);
+        s.pos1 = printed(c.pos0 + c.moved);
+        s.vel1 = printed(c.moved * true_decay);
+        EXPECT_TRUE(movementFits(s, limitsWithDecay(true_decay)));
+        EXPECT_EQ(movementFits(s, limitsWithDecay(printed(true_decay) + c.neighbour)), c.neighbour_fits);
+    }
+}
+
+// The tolerance is never too tight: over many random server steps (any
+// acceleration, the largest noise, the speed cap) the true type fits the
+// movement, dash and turn tests.
+TEST(MotionEvidenceTest, TheTrueTypeFitsEveryServerStep)
+{
+    std::mt19937 rng(20261214);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_real_distribution<double> field(-55.0, 55.0);
+    const FieldLimits f = defaultField();
+    for (int i = 0; i < 20000; ++i) {
+        const double decay = 0.3 + 0.2 * (unit(rng) + 1.0) / 2.0;
+        TypeLimits t = limitsWithDecay(decay);
+        t.inertia_moment = 3.0 + 2.0 * (unit(rng) + 1.0);
+        const Vector2D pos0(field(rng), field(rng) * 0.6);
+        const Vector2D vel0 = Vector2D(unit(rng), unit(rng)) * 0.5 * decay;
+        const bool dash = (i % 2 == 0);
+        const Vector2D accel = dash ? Vector2D(unit(rng), unit(rng)) * (t.accel_max / std::sqrt(2.0)) : Vector2D(0, 0);
+        // The noise at the corners of its square, where it is largest.
+        const Vector2D noise(unit(rng) < 0 ? -1.0 : 1.0, unit(rng) < 0 ? -1.0 : 1.0);
+        const double turn = dash ? 0.0 : 180.0 * unit(rng) * (1.0 + f.player_rand) / (1.0 + t.inertia_moment * vel0.r());
+        const PlayerStep s = serverStep(pos0, vel0, 90.0 * unit(rng), accel, noise, turn, decay, f.player_rand);
+        ASSERT_TRUE(movementFits(s, t)) << "step " << i;
+        ASSERT_TRUE(dashFits(s, t, f)) << "step " << i;
+        ASSERT_TRUE(turnFits(s, t, f)) << "step " << i;
+    }
+}
+
+TEST(MotionEvidenceTest, DashAndTurnBoundsRuleOutWhatTheTypeCannotDo)
+{
+    const FieldLimits f = defaultField();
+    const double decay = 0.45;
+    TypeLimits strong = limitsWithDecay(decay);
+    strong.accel_max = 0.6;
+    TypeLimits weak = strong;
+    weak.accel_max = 0.45;
+
+    // A full dash from rest with little noise: 0.55 gained is beyond 0.45.
+    const PlayerStep dash =
+        serverStep({10.0, 10.0}, {0.0, 0.0}, 0.0, {0.55, 0.0}, {0.1, -0.1}, 0.0, decay, f.player_rand);
+    EXPECT_TRUE(dashFits(dash, strong, f));
+    EXPECT_FALSE(dashFits(dash, weak, f));
+    // A dash says nothing of the turn bound: the legs may turn the body.
+    PlayerStep legs = dash;
+    legs.body1 = 120.0;
+    EXPECT_TRUE(turnFits(legs, strong, f));
+
+    // A turn of 80 degrees at 0.3 m/cycle: type with inertia 5 can (max
+    // 198 / 2.5 = 79.2, plus rounding), one with inertia 7 cannot (max 63.6).
+    TypeLimits light = strong;
+    light.inertia_moment = 5.0;
+    TypeLimits heavy = strong;
+    heavy.inertia_moment = 7.0;
+    const PlayerStep turn =
+        serverStep({-20.0, 5.0}, {0.3, 0.0}, 10.0, {0.0, 0.0}, {0.0, 0.0}, 80.0, decay, f.player_rand);
+    EXPECT_TRUE(turnFits(turn, light, f));
+    EXPECT_FALSE(turnFits(turn, heavy, f));
+    // Across the +-180 line the turn is the short way round.
+    PlayerStep across = turn;
+    across.body0 = 170.0;
+    across.body1 = -170.0;
+    EXPECT_TRUE(turnFits(across, heavy, f));
+}
+
+TEST(MotionEvidenceTest, KickReachAndPower)
+{
+    const FieldLimits f = defaultField();
+    TypeLimits near_reach = limitsWithDecay(0.4);
+    near_reach.kickable_margin = 0.6;
+    near_reach.kickable_distance = 0.3 + 0.085 + 0.6;
+    TypeLimits far_reach = near_reach;
+    far_reach.kickable_margin = 0.8;
+    far_reach.kickable_distance = 0.3 + 0.085 + 0.8;
+
+    PlayerStep kicker;
+    kicker.pos0 = Vector2D(0.0, 0.0);
+    BallStep ball;
+    ball.vel0 = Vector2D(0.0, 0.0);
+
+    // The ball 1.1 m away: only the far-reaching type could kick it.
+    ball.pos0 = Vector2D(1.1, 0.0);
+    ball.pos1 = Vector2D(1.1 + 1.0, 0.0);
+    EXPECT_TRUE(ballAccelerated(ball, f));
+    EXPECT_TRUE(kickFits(kicker, ball, far_reach, f));
+    EXPECT_FALSE(kickFits(kicker, ball, near_reach, f));
+
+    // At 0.9 m both reach it, but a kick there accelerates the ball by at
+    // most 2.12 + 0.15 (power and noise) for the near type, 2.27 + 0.14 for
+    // the far one: a ball sent 2.55 m, less its largest noise of 0.19, was
+    // accelerated by 2.36 and kicked by the far type.
+    ball.pos0 = Vector2D(0.9, 0.0);
+    ball.pos1 = Vector2D(0.9 + 2.55, 0.0);
+    EXPECT_TRUE(kickFits(kicker, ball, far_reach, f));
+    EXPECT_FALSE(kickFits(kicker, ball, near_reach, f));
+
+    // A ball rolling on by its own decay within its noise was not kicked.
+    ball.pos0 = Vector2D(5.0, 5.0);
+    ball.vel0 = Vector2D(1.0, 0.5);
+    ball.pos1 = Vector2D(5.0 + 1.0 + 0.05, 5.0 + 0.5 - 0.05);
+    EXPECT_FALSE(ballAccelerated(ball, f));
+}
+
+namespace {
+
+// Two consecutive views of a recorded match, read by the visual sensor.
+struct RecordedStep {
+    std::vector<pelk::SeenPlayer> before;
+    std::vector<pelk::SeenPlayer> after;
+    pelk::SeenBall ball_before;
+    pelk::SeenBall ball_after;
+};
+
+const pelk::SeenPlayer* findPlayer(const std::vector<pelk::SeenPlayer>& players, const std::string& team_side, int unum)
+{
+    for (const pelk::SeenPlayer& p : players) {
+        if (p.unum == unum && (p.side == pelk::RIGHT) == (team_side == "right")) {
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Each kind of evidence on a step cut from a real match (protocol 13, the
+// opponents on the right, their true types known): the true type fits, the
+// types the step rules out are exactly those listed.
+TEST(MotionEvidenceTest, EachKindOfEvidenceOnARecordedStep)
+{
+    for (const std::string& msg : pelk_test::traceMessages(std::string(TEST_DATA_DIR) + "/param/match-v13-full-KESTRO_base.log")) {
+        if (msg.rfind("(server_param ", 0) == 0) {
+            pelk::ServerParam::instance().parse(msg.c_str(), 13.0);
+            pelk::PlayerTypeSet::instance().rebuildDefaultType(pelk::ServerParam::instance());
+        } else if (msg.rfind("(player_param ", 0) == 0) {
+            pelk::PlayerParam::instance().parse(msg.c_str(), 13.0);
+        } else if (msg.rfind("(player_type ", 0) == 0) {
+            pelk::PlayerTypeSet::instance().add(pelk::PlayerType(pelk::ServerParam::instance(), msg.c_str(), 13.0));
+        }
+    }
+    ASSERT_EQ(pelk::PlayerTypeSet::instance().playerTypeMap().size(), 18u);
+    const std::vector<std::string> views =
+        pelk_test::traceMessages(std::string(TEST_DATA_DIR) + "/coach/motion-steps-v13-full.log");
+    ASSERT_EQ(views.size(), 6u);
+
+    const struct {
+        const char* kind;
+        std::size_t first_view;
+        int unum;
+        int true_type;
+        std::vector<int> ruled_out;
+    } cases[] = {
+        {"turn", 0, 7, 2, {4, 7, 8}},
+        {"dash", 2, 7, 2, {3}},
+        {"kick", 4, 10, 6, {1, 14, 15}},
+    };
+
+    const FieldLimits field = fieldLimits(pelk::ServerParam::instance());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        pelk::GlobalVisualSensor sensor;
+        RecordedStep step;
+        long cycle = std::strtol(views[c.first_view].c_str() + 12, nullptr, 10);
+        sensor.parse(views[c.first_view].c_str(), 13.0, pelk::GameTime(cycle, 0));
+        step.before = sensor.players();
+        step.ball_before = sensor.ball();
+        cycle = std::strtol(views[c.first_view + 1].c_str() + 12, nullptr, 10);
+        sensor.parse(views[c.first_view + 1].c_str(), 13.0, pelk::GameTime(cycle, 0));
+        step.after = sensor.players();
+        step.ball_after = sensor.ball();
+
+        const pelk::SeenPlayer* p0 = findPlayer(step.before, "right", c.unum);
+        const pelk::SeenPlayer* p1 = findPlayer(step.after, "right", c.unum);
+        ASSERT_TRUE(p0 && p1);
+        const PlayerStep s{p0->pos, p0->vel, p0->body, p1->pos, p1->vel, p1->body};
+        const BallStep b{step.ball_before.pos, step.ball_before.vel, step.ball_after.pos, step.ball_after.vel};
+
+        std::vector<int> ruled_out;
+        for (const auto& entry : pelk::PlayerTypeSet::instance().playerTypeMap()) {
+            const TypeLimits t = typeLimits(entry.second, pelk::ServerParam::instance());
+            ASSERT_TRUE(movementFits(s, t) || entry.first != c.true_type);
+            bool fits = true;
+            if (std::string(c.kind) == "turn") {
+                fits = turnFits(s, t, field);
+            } else if (std::string(c.kind) == "dash") {
+                fits = dashFits(s, t, field);
+            } else {
+                EXPECT_TRUE(p1->kicked);
+                EXPECT_TRUE(ballAccelerated(b, field));
+                fits = kickFits(s, b, t, field);
+            }
+            if (!fits) {
+                ruled_out.push_back(entry.first);
+            }
+        }
+        EXPECT_EQ(ruled_out, c.ruled_out);
+    }
+}
