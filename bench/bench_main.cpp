@@ -108,6 +108,16 @@ int main(int argc, char** argv)
     printRow("one cycle's work: a see_global of 22 players parsed, world model and type analyser, CPU time per "
              "message",
              micros(work), limit, ratio(work, slow) + " / " + ratio(work, fast), "< 20 µs", work < 20.0);
+    const std::string motion = "see_global/parse+world_model+motion";
+    if (reporter.has(motion)) {
+        const double busy = reporter.micros(motion);
+        printRow("the same with the motion type analysis, all ten field opponents under analysis", micros(busy),
+                 "the same", ratio(busy, slow) + " / " + ratio(busy, fast), "< 10 µs", busy < 10.0);
+        char count[32];
+        std::snprintf(count, sizeof(count), "%g", reporter.counter(motion, "allocs/msg"));
+        printRow("heap allocations per message with the motion analysis", count, "", "", "0",
+                 reporter.counter(motion, "allocs/msg") == 0.0);
+    }
     if (reporter.has(agent)) {
         const double whole = reporter.micros(agent);
         printRow("the agent's whole handling of that message (dispatch, time keeping, sensor, world model)",

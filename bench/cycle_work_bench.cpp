@@ -83,7 +83,13 @@ struct SensorAndWorld {
     pelk::GlobalWorldModel world;
     pelk::GameMode mode;
 
-    SensorAndWorld() { world.setOurSide(pelk::LEFT); }
+    explicit SensorAndWorld(bool motion = false)
+    {
+        world.setOurSide(pelk::LEFT);
+        if (motion) {
+            world.setTypeInference(pelk::GlobalWorldModel::TypeInference::MOTION, true);
+        }
+    }
 
     void take(const std::string& msg)
     {
@@ -193,6 +199,27 @@ void parseAndWorldModel(benchmark::State& state)
     state.counters["exclusions/pass"] = s->exclusions();
 }
 
+// The motion analysis declares a changed opponent within a few views; to
+// time it at its busiest, all ten field opponents are put back under
+// analysis before every message.
+void parseAndWorldModelMotion(benchmark::State& state)
+{
+    const RecordedCycles& cycles = recordedCycles();
+    auto fresh = [&cycles] {
+        auto s = std::make_unique<SensorAndWorld>(true);
+        for (const std::string& msg : cycles.setup) {
+            s->take(msg);
+        }
+        return s;
+    };
+    runPasses(state, fresh, [&cycles](SensorAndWorld& s, std::size_t i) {
+        for (int unum = 2; unum <= 11; ++unum) {
+            s.world.changePlayerType(pelk::RIGHT, unum, -1);
+        }
+        s.seeGlobal(cycles.timed[i].c_str(), cycles.times[i]);
+    });
+}
+
 void parseOnly(benchmark::State& state)
 {
     const RecordedCycles& cycles = recordedCycles();
@@ -263,6 +290,7 @@ void readOnce(benchmark::State& state, bool from_chars)
 }  // namespace
 
 BENCHMARK(parseAndWorldModel)->Name("see_global/parse+world_model");
+BENCHMARK(parseAndWorldModelMotion)->Name("see_global/parse+world_model+motion");
 BENCHMARK(agentDispatch)->Name("see_global/agent_dispatch");
 BENCHMARK(parseOnly)->Name("see_global/parse_only");
 BENCHMARK_CAPTURE(readOnce, strtod, false)->Name("see_global/read_once_limit");

@@ -1,7 +1,8 @@
 // The coach agent fed arbitrary server messages in sequence: the whole
 // dispatch, the world model, the type analyzer and the hearing, offline.
 // Input: one message per line. The first byte picks the protocol version
-// (1 to 13); it is not part of any message.
+// (1 to 13) and, by its value from 13 on, the type inference (classic below,
+// motion above); it is not part of any message.
 
 #include "fuzz_support.h"
 
@@ -53,11 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string version = std::to_string(data[0] % 13 + 1);
-    const char* argv[] = {"fuzz_coach_agent", "--client_source_type", "MAT", "--version", version.c_str()};
+    const char* inference = (data[0] / 13) % 2 == 0 ? "classic" : "motion";
+    const char* argv[] = {"fuzz_coach_agent", "--client_source_type", "MAT", "--version", version.c_str(),
+                          "--type_inference", inference};
 
     pelk::BasicClient client;
     FuzzCoach coach;
-    if (!coach.init(&client, 5, argv)) {
+    if (!coach.init(&client, 7, argv)) {
         return 0;
     }
     client.setServerAlive(true);

@@ -18,6 +18,7 @@ DATA = os.path.join(ROOT, "tests", "data")
 OUT = os.path.join(ROOT, "fuzz", "corpus")
 
 V13 = bytes([12])  # first byte giving protocol version 13 (byte % 13 + 1)
+V13_MOTION = bytes([25])  # version 13 with the motion type inference
 V7 = bytes([6])
 V6 = bytes([5])
 
@@ -68,6 +69,8 @@ def main():
     write("fuzz_coach_agent", "v13-play", V13 + b"\n".join(l for l in full[:5] if not l.startswith(b"(server_param")) + b"\n"
           + b"\n".join(window(full, lambda l: l.startswith(b"(see_global 1000 "), 24)) + b"\n")
     write("fuzz_coach_agent", "v7-handshake", V7 + b"\n".join(v7[:40]) + b"\n")
+    write("fuzz_coach_agent", "v13-motion", V13_MOTION + b"\n".join(l for l in full[:60] if not l.startswith(b"(see_global"))
+          + b"\n" + b"\n".join(window(full, lambda l: l.startswith(b"(see_global 1 "), 30)) + b"\n")
     referee = [b"(hear 0 referee before_kick_off)", b"(hear 0 referee kick_off_l)", b"(hear 10 referee goal_l_1)",
                b"(hear 20 referee foul_charge_r)", b"(hear 30 referee time_over)", b"(init r ok)",
                b"(ok eye on)", b"(ok compression 5)", b"(ok team_graphic 0 0)", b"(ok change_player_type 2 3)",

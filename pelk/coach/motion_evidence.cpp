@@ -126,47 +126,73 @@ FieldLimits fieldLimits(const ServerParam& param)
     return f;
 }
 
-bool movementFits(const PlayerStep& step, const TypeLimits& type)
+StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field)
+{
+    StepFacts f;
+    f.moved_x = step.pos1.x - step.pos0.x;
+    f.moved_y = step.pos1.y - step.pos0.y;
+    f.vel1_x = step.vel1.x;
+    f.vel1_y = step.vel1.y;
+    f.vel1_error_x = printedError(step.vel1.x);
+    f.vel1_error_y = printedError(step.vel1.y);
+    f.moved_error_x = printedError(step.pos0.x) + printedError(step.pos1.x);
+    f.moved_error_y = printedError(step.pos0.y) + printedError(step.pos1.y);
+
+    // The displacement is the velocity after acceleration and noise.
+    const double rand = field.player_rand;
+    const double moved = std::hypot(f.moved_x, f.moved_y);
+    const double change = std::hypot(f.moved_x - step.vel0.x, f.moved_y - step.vel0.y);
+    const double rounding = std::hypot(f.moved_error_x + printedError(step.vel0.x),
+                                       f.moved_error_y + printedError(step.vel0.y));
+    const double noise = SQRT2 * rand * speedBeforeNoise(moved, rand);
+    f.accel = change - noise - rounding;
+
+    // Without a dash the velocity before the noise is vel0 itself.
+    const double speed0 = step.vel0.r();
+    const double speed_error = printedError(speed0) + std::hypot(printedError(step.vel0.x), printedError(step.vel0.y));
+    f.dashed = change > SQRT2 * rand * (speed0 + speed_error) + rounding;
+    f.hidden_accel = change + noise + rounding;
+    f.turned = std::fabs(normalizeDegrees(step.body1 - step.body0));
+    f.speed_low = std::max(0.0, speed0 - speed_error);
+    return f;
+}
+
+KickFacts kickFacts(const PlayerStep& kicker, const BallStep& ball, const FieldLimits& field)
+{
+    KickFacts k;
+    k.dist = (ball.pos0 - kicker.pos0).r();
+    k.dist_error = vectorError(ball.pos0, kicker.pos0);
+    k.accel = accelerationBeyondNoise(ball.pos0, ball.vel0, ball.pos1, field.ball_rand);
+    k.ball_speed = ball.vel0.r() + vectorError(ball.vel0, Vector2D(0.0, 0.0));
+    return k;
+}
+
+bool movementFits(const StepFacts& step, const TypeLimits& type)
 {
     const double a = type.decay;
-    const auto axisFits = [&](double p0, double p1, double v1) {
-        const double moved = p1 - p0;
-        const double tolerance =
-            printedError(v1) + a * (printedError(p0) + printedError(p1)) + std::fabs(moved) * type.decay_error + SLACK;
-        return std::fabs(v1 - a * moved) <= tolerance;
-    };
-    return axisFits(step.pos0.x, step.pos1.x, step.vel1.x) && axisFits(step.pos0.y, step.pos1.y, step.vel1.y);
+    const double tolerance_x =
+        step.vel1_error_x + a * step.moved_error_x + std::fabs(step.moved_x) * type.decay_error + SLACK;
+    const double tolerance_y =
+        step.vel1_error_y + a * step.moved_error_y + std::fabs(step.moved_y) * type.decay_error + SLACK;
+    return std::fabs(step.vel1_x - a * step.moved_x) <= tolerance_x
+           && std::fabs(step.vel1_y - a * step.moved_y) <= tolerance_y;
 }
 
-bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field)
-{
-    return accelerationBeyondNoise(step.pos0, step.vel0, step.pos1, field.player_rand) <= type.accel_max + SLACK;
-}
+bool dashFits(const StepFacts& step, const TypeLimits& type) { return step.accel <= type.accel_max + SLACK; }
 
-bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field)
+bool turnFits(const StepFacts& step, const TypeLimits& type, const FieldLimits& field)
 {
-    // Without a dash the velocity before the noise is vel0 itself.
-    const Vector2D moved = step.pos1 - step.pos0;
-    const double change = (moved - step.vel0).r();
-    const double rounding = vectorError(step.pos0, step.pos1, step.vel0);
-    const double speed0 = step.vel0.r();
-    const double noise_without_dash = SQRT2 * field.player_rand * (speed0 + printedError(speed0));
-    if (change > noise_without_dash + rounding) {
-        return true;  // a dash: its legs may have turned the body
+    if (step.dashed) {
+        return true;
     }
-
-    // A dash small enough to hide in the noise may still have turned the
-    // body through its legs: by at most the difference of the two legs'
-    // accelerations over the player's width.
-    const double hidden_accel =
-        change + SQRT2 * field.player_rand * speedBeforeNoise(moved.r(), field.player_rand) + rounding;
-    const double leg_turn = 2.0 * hidden_accel / (2.0 * type.player_size) * (1.0 + field.player_rand) * 180.0 / M_PI;
-
-    const double speed = std::max(0.0, speed0 - printedError(speed0));
-    const double turn = field.max_moment * (1.0 + field.player_rand) / (1.0 + type.inertia_moment * speed);
+    // A hidden dash turns the body by at most the difference of the two
+    // legs' accelerations over the player's width (radians).
+    const double leg_turn =
+        2.0 * step.hidden_accel / (2.0 * type.player_size) * (1.0 + field.player_rand) * 180.0 / M_PI;
+    const double turn =
+        field.max_moment * (1.0 + field.player_rand) / (1.0 + type.inertia_moment * step.speed_low);
     // Each printed direction is a whole degree, rounded or cut.
-    const double turned = std::fabs(normalizeDegrees(step.body1 - step.body0));
-    return turned <= std::max(turn, leg_turn) * (1.0 + RELATIVE_SLACK) + 2.0;
+    return step.turned <= std::max(turn, leg_turn) * (1.0 + RELATIVE_SLACK) + 2.0;
 }
 
 bool ballAccelerated(const BallStep& ball, const FieldLimits& field)
@@ -177,11 +203,9 @@ bool ballAccelerated(const BallStep& ball, const FieldLimits& field)
     return (moved - ball.vel0).r() > noise + vectorError(ball.pos0, ball.pos1, ball.vel0) + 1e-6;
 }
 
-bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& type, const FieldLimits& field)
+bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& field)
 {
-    const double dist = (ball.pos0 - kicker.pos0).r();
-    const double dist_error = vectorError(ball.pos0, kicker.pos0);
-    if (dist - dist_error > type.kickable_distance * (1.0 + RELATIVE_SLACK) + SLACK) {
+    if (kick.dist - kick.dist_error > type.kickable_distance * (1.0 + RELATIVE_SLACK) + SLACK) {
         return false;  // out of its reach
     }
     if (type.kickable_margin <= 0.0) {
@@ -190,19 +214,38 @@ bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& 
 
     // The kick power falls with the distance of the ball from the body, the
     // kick noise grows with it and with the ball's speed.
-    const double gap_low = std::max(0.0, dist - dist_error - type.player_size - field.ball_size);
-    const double gap_high = std::max(0.0, dist + dist_error - type.player_size - field.ball_size);
-    const double power = field.kick_power_rate * field.max_power * std::max(0.0, 1.0 - 0.25 * gap_low / type.kickable_margin);
+    const double gap_low = std::max(0.0, kick.dist - kick.dist_error - type.player_size - field.ball_size);
+    const double gap_high = std::max(0.0, kick.dist + kick.dist_error - type.player_size - field.ball_size);
+    const double power =
+        field.kick_power_rate * field.max_power * std::max(0.0, 1.0 - 0.25 * gap_low / type.kickable_margin);
     const double pos_rate = 0.5 + 0.25 * (1.0 + gap_high / type.kickable_margin);
-    const double ball_speed = ball.vel0.r() + printedError(ball.vel0.r());
     const double speed_top = field.ball_speed_max * field.ball_decay;
-    const double speed_rate = 0.5 + 0.5 * (speed_top > 0.0 ? ball_speed / speed_top : 1.0);
+    const double speed_rate = 0.5 + 0.5 * (speed_top > 0.0 ? kick.ball_speed / speed_top : 1.0);
     double bound = power + type.kick_rand * (pos_rate + speed_rate);
     if (field.ball_accel_max > 0.0) {
         bound = std::min(bound, field.ball_accel_max);
     }
-    return accelerationBeyondNoise(ball.pos0, ball.vel0, ball.pos1, field.ball_rand)
-           <= bound * (1.0 + RELATIVE_SLACK) + SLACK;
+    return kick.accel <= bound * (1.0 + RELATIVE_SLACK) + SLACK;
+}
+
+bool movementFits(const PlayerStep& step, const TypeLimits& type)
+{
+    return movementFits(stepFacts(step, FieldLimits()), type);
+}
+
+bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field)
+{
+    return dashFits(stepFacts(step, field), type);
+}
+
+bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field)
+{
+    return turnFits(stepFacts(step, field), type, field);
+}
+
+bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& type, const FieldLimits& field)
+{
+    return kickFits(kickFacts(kicker, ball, field), type, field);
 }
 
 }  // namespace motion_evidence

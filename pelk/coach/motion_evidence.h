@@ -70,19 +70,49 @@ struct BallStep {
     Vector2D vel1;
 };
 
+// What a player's step shows whatever its type, worked out once per step so
+// that testing each type costs a few operations.
+struct StepFacts {
+    double moved_x = 0.0;      // pos1 - pos0
+    double moved_y = 0.0;
+    double vel1_x = 0.0;
+    double vel1_y = 0.0;
+    double vel1_error_x = 0.0;  // rounding of vel1
+    double vel1_error_y = 0.0;
+    double moved_error_x = 0.0;  // rounding of pos0 and pos1
+    double moved_error_y = 0.0;
+    double accel = 0.0;         // velocity gained beyond the largest noise
+    bool dashed = false;        // the velocity change shows a dash
+    double hidden_accel = 0.0;  // without such a dash: the largest one the noise may hide
+    double turned = 0.0;        // body direction change, degrees, the short way
+    double speed_low = 0.0;     // the least speed at t the printed velocity allows
+};
+
+// What a kick step shows whatever the kicker's type.
+struct KickFacts {
+    double dist = 0.0;        // kicker to ball at t
+    double dist_error = 0.0;  // its rounding
+    double accel = 0.0;       // the ball's acceleration beyond its largest noise
+    double ball_speed = 0.0;  // the ball's speed at t, at most
+};
+
+StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field);
+KickFacts kickFacts(const PlayerStep& kicker, const BallStep& ball, const FieldLimits& field);
+
 // Movement: the server moves a player by its velocity and only then decays
 // it, so vel1 = decay * (pos1 - pos0) on each axis, whatever was commanded.
-bool movementFits(const PlayerStep& step, const TypeLimits& type);
+bool movementFits(const StepFacts& step, const TypeLimits& type);
 
 // Dash: the velocity gained in the step, less the largest movement noise,
 // is at most the type's largest dash acceleration.
-bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
+bool dashFits(const StepFacts& step, const TypeLimits& type);
 
 // Turn: in a step without a dash the body turns by at most the largest
 // moment, with its noise, over (1 + inertia_moment * speed). A step whose
-// velocity change may hold a dash tells nothing here (the legs of a tired
-// player turn the body while dashing) and fits.
-bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
+// velocity change shows a dash tells nothing here (the legs of a tired
+// player turn the body while dashing) and fits; a dash small enough to hide
+// in the noise may have turned it by its legs' difference.
+bool turnFits(const StepFacts& step, const TypeLimits& type, const FieldLimits& field);
 
 // Whether the ball's step shows an acceleration beyond its own noise: a kick,
 // a tackle, a catch or a collision moved it.
@@ -91,6 +121,12 @@ bool ballAccelerated(const BallStep& ball, const FieldLimits& field);
 // Kick: the kicker stood within its kick reach of the ball at t, and the
 // ball's acceleration is within the type's kick power at that distance plus
 // its kick noise.
+bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& field);
+
+// The same tests straight from the printed numbers.
+bool movementFits(const PlayerStep& step, const TypeLimits& type);
+bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
+bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
 bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& type, const FieldLimits& field);
 
 }  // namespace motion_evidence

@@ -241,14 +241,16 @@ bool MotionTypeAnalyzer::nearSomething(const TypeAnalysisView& view, const SeenP
                                        const Remembered& before) const
 {
     const double body = 2.0 * M_largest_size + CONTACT_MARGIN;
+    const double body2 = body * body;
     for (const std::vector<const SeenPlayer*>* team : {&view.ours, &view.theirs}) {
         for (const SeenPlayer* q : *team) {
-            if (q != &p && (q->pos - p.pos).r() < body) {
+            if (q != &p && (q->pos - p.pos).r2() < body2) {
                 return true;
             }
         }
     }
-    if ((view.ball.pos - p.pos).r() < M_largest_size + M_field.ball_size + CONTACT_MARGIN) {
+    const double touch = M_largest_size + M_field.ball_size + CONTACT_MARGIN;
+    if ((view.ball.pos - p.pos).r2() < touch * touch) {
         return true;
     }
 
@@ -309,21 +311,26 @@ void MotionTypeAnalyzer::weigh(PlayerAnalysis& analysis, const motion_evidence::
                                const motion_evidence::BallStep& ball)
 {
     const std::size_t n = M_types.size();
+    const motion_evidence::StepFacts facts = motion_evidence::stepFacts(step, M_field);
+    motion_evidence::KickFacts kick;
+    if (kicker) {
+        kick = motion_evidence::kickFacts(step, ball, M_field);
+    }
     bool any_fits = false;
     for (std::size_t id = 0; id < n; ++id) {
         std::uint8_t failed = 0;
         if (M_type_known[id]) {
             const motion_evidence::TypeLimits& type = M_types[id];
-            if (!motion_evidence::movementFits(step, type)) {
+            if (!motion_evidence::movementFits(facts, type)) {
                 failed |= MOVEMENT;
             }
-            if (!motion_evidence::dashFits(step, type, M_field)) {
+            if (!motion_evidence::dashFits(facts, type)) {
                 failed |= DASH;
             }
-            if (!motion_evidence::turnFits(step, type, M_field)) {
+            if (!motion_evidence::turnFits(facts, type, M_field)) {
                 failed |= TURN;
             }
-            if (kicker && !motion_evidence::kickFits(step, ball, type, M_field)) {
+            if (kicker && !motion_evidence::kickFits(kick, type, M_field)) {
                 failed |= KICK;
             }
             any_fits = any_fits || failed == 0;
