@@ -1,5 +1,7 @@
 #include "bench_support.h"
 
+#include "pelk/net/trace_reader.h"
+
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
@@ -50,18 +52,15 @@ namespace pelk_bench {
 std::vector<std::string> loadTraceMessages(const std::string& path)
 {
     std::vector<std::string> messages;
-    std::ifstream in(path);
-    if (!in) {
+    pelk::TraceReader trace;
+    if (!trace.open(path)) {
         std::cerr << "cannot read " << path << std::endl;
         return messages;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string::size_type start = line.find(" T ");
-        if (start == std::string::npos || line.compare(start + 3, 5, "[MAT]") == 0) {
-            continue;
+    while (trace.next()) {
+        if (trace.isServerMessage()) {
+            messages.push_back(trace.text());
         }
-        messages.push_back(line.substr(start + 3));
     }
     return messages;
 }

@@ -21,6 +21,8 @@
 // Prints the details, then rows of a Markdown table. Exit status 0 when both
 // runs completed, 1 otherwise, 2 on bad arguments.
 
+#include "pelk/net/trace_reader.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -90,21 +92,19 @@ struct Script {
 
 bool loadScript(const std::string& path, Script& script)
 {
-    std::ifstream in(path);
-    if (!in) {
+    pelk::TraceReader trace;
+    if (!trace.open(path)) {
         std::cerr << "cannot read the trace " << path << std::endl;
         return false;
     }
-    std::string line;
     std::vector<std::string> pending;
     bool in_startup = true;
     bool over = false;  // the referee ended the match: the coach leaves
-    while (std::getline(in, line)) {
-        const std::string::size_type start = line.find(" T ");
-        if (start == std::string::npos || line.compare(start + 3, 5, "[MAT]") == 0) {
+    while (trace.next()) {
+        if (!trace.isServerMessage()) {
             continue;
         }
-        const std::string msg = line.substr(start + 3);
+        const std::string& msg = trace.text();
         if (in_startup
             && (startsWith(msg, "(init ") || startsWith(msg, "(server_param ") || startsWith(msg, "(player_param ")
                 || startsWith(msg, "(player_type "))) {

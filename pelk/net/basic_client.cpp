@@ -155,41 +155,21 @@ bool BasicClient::openOfflineFile(const std::string& path)
     if (M_client_mode == ONLINE) {
         return false;
     }
-
-    std::ifstream fin(path.c_str(), std::ios::in | std::ios::binary);
-    if (!fin.is_open()) {
-        return false;
-    }
-
-    bool read_any = false;
-    std::string line;
-    while (std::getline(fin, line)) {
-        if (!fin.eof()) {
-            line += '\n';  // the line feed stays part of the message
-        }
-        M_offline_messages.push_back(line);
-        read_any = true;
-    }
-    return read_any;
+    // A trace without a single line replays nothing: refused like a missing one.
+    M_offline_pending = M_offline_trace.open(path) && M_offline_trace.next();
+    return M_offline_pending;
 }
 
 bool BasicClient::readOfflineMessage()
 {
-    if (M_offline_messages.empty()) {
+    if (!M_offline_pending) {
         return false;
     }
-
-    M_received_message = M_offline_messages.front();
-    M_offline_messages.pop_front();
-
-    // Drop the trace prefix: three blank-separated fields before the text.
-    std::string::size_type pos = M_received_message.find(' ', 1);
-    for (int i = 1; i < 3 && pos != std::string::npos; ++i) {
-        pos = M_received_message.find(' ', pos + 1);
+    M_received_message = M_offline_trace.text();
+    if (M_offline_trace.endedWithLineFeed()) {
+        M_received_message += '\n';  // the line feed stays part of the message
     }
-    if (pos != std::string::npos) {
-        M_received_message.erase(0, pos + 1);
-    }
+    M_offline_pending = M_offline_trace.next();
     return true;
 }
 

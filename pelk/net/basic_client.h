@@ -2,8 +2,8 @@
 #define PELK_NET_BASIC_CLIENT_H
 
 #include "pelk/net/client_mode.h"
+#include "pelk/net/trace_reader.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 
@@ -79,11 +79,12 @@ public:
     const char* message() const { return M_received_message.c_str(); }
     const std::string& messageString() const { return M_received_message; }
 
-    // Offline only: loads every line of a trace, whole and with its line
-    // feed; false when the file cannot be read or holds nothing.
+    // Offline only: opens a trace (plain or gzip-compressed), read one line
+    // at a time; false when the file cannot be read or holds nothing.
     bool openOfflineFile(const std::string& path);
     // Takes the next replay line into message(), without its trace prefix
-    // (the three leading blank-separated fields), never inflated.
+    // (the three leading blank-separated fields) and with its line feed,
+    // never inflated.
     bool readOfflineMessage();
 
     // The socket's descriptor, -1 without a usable socket.
@@ -94,7 +95,8 @@ private:
     void runOnline(SoccerAgent* agent);
     void runOffline(SoccerAgent* agent);
 
-    std::deque<std::string> M_offline_messages;
+    TraceReader M_offline_trace;
+    bool M_offline_pending = false;  // M_offline_trace holds a line not yet handed out
     ClientMode M_client_mode = ONLINE;
     std::shared_ptr<UDPSocket> M_socket;
     bool M_server_alive = false;

@@ -10,12 +10,11 @@
 #include "pelk/coach/global_visual_sensor.h"
 #include "pelk/coach/global_world_model.h"
 #include "pelk/common/game_mode.h"
+#include "pelk/net/trace_reader.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
-
-#include <zlib.h>
 
 #include <sys/stat.h>
 
@@ -145,28 +144,19 @@ public:
         }
     }
 
-    // Every message of a trace file ("CYCLE 262144 T MESSAGE", gzip-compressed
-    // when the name ends in .gz), up to the end of the game.
+    // Every message of a trace file (plain or gzip-compressed), up to the end
+    // of the game.
     bool replayFile(const std::string& path)
     {
-        gzFile in = gzopen(path.c_str(), "rb");
-        if (!in) {
+        pelk::TraceReader trace;
+        if (!trace.open(path)) {
             return false;
         }
-        std::vector<char> buffer(1 << 20);
-        std::string line;
-        while (!M_over && gzgets(in, buffer.data(), static_cast<int>(buffer.size()))) {
-            line.assign(buffer.data());
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
-                line.pop_back();
+        while (!M_over && trace.next()) {
+            if (trace.isServerMessage()) {
+                message(trace.text().c_str());
             }
-            const std::string::size_type start = line.find(" T ");
-            if (start == std::string::npos || line.compare(start + 3, 5, "[MAT]") == 0) {
-                continue;
-            }
-            message(line.c_str() + start + 3);
         }
-        gzclose(in);
         return true;
     }
 
@@ -188,14 +178,16 @@ private:
 inline void loadRecordedParameters(const std::string& path, double version)
 {
     TraceReplay replay(version);
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string::size_type start = line.find(" T (");
-        if (start != std::string::npos && line.find("_param", start) != std::string::npos) {
-            replay.message(line.c_str() + start + 3);
-        } else if (start != std::string::npos && line.compare(start + 3, 13, "(player_type ") == 0) {
-            replay.message(line.c_str() + start + 3);
+    pelk::TraceReader trace;
+    if (!trace.open(path)) {
+        return;
+    }
+    while (trace.next()) {
+        const std::string& msg = trace.text();
+        if (trace.isServerMessage()
+            && (msg.rfind("(server_param ", 0) == 0 || msg.rfind("(player_param ", 0) == 0
+                || msg.rfind("(player_type ", 0) == 0)) {
+            replay.message(msg.c_str());
         }
     }
 }
