@@ -1,5 +1,6 @@
 #include "pelk/coach/motion_type_analyzer.h"
 
+#include "pelk/common/logger.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
@@ -87,6 +88,8 @@ void MotionTypeAnalyzer::resetPlayer(int unum)
     a.evidence.assign(M_types.size(), 0);
     a.steps_used = 0;
     a.declared_cycle = -1;
+    a.settled_by = 0;
+    debugLog.addText(debug_level::WORLD, "type analysis: opponent %d changed type: analysis starts", unum);
 }
 
 int MotionTypeAnalyzer::opponentType(int unum) const { return validUnum(unum) ? M_opponents[unum - 1].type : -1; }
@@ -178,7 +181,7 @@ void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
         if (nearSomething(view, *p, before) || refereeMayMove(view, *p, before)) {
             continue;
         }
-        weigh(analysis, playerStep(before.pos, before.vel, before.body, *p), kicker == p->unum, ball);
+        weigh(p->unum, analysis, playerStep(before.pos, before.vel, before.body, *p), kicker == p->unum, ball);
     }
 }
 
@@ -307,8 +310,24 @@ bool MotionTypeAnalyzer::refereeMayMove(const TypeAnalysisView& view, const Seen
     return false;
 }
 
-void MotionTypeAnalyzer::weigh(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,
-                               const motion_evidence::BallStep& ball)
+std::string MotionTypeAnalyzer::evidenceNames(std::uint8_t bits)
+{
+    static const struct {
+        std::uint8_t bit;
+        const char* name;
+    } names[] = {{MOVEMENT, "movement"}, {DASH, "dash"}, {TURN, "turn"}, {KICK, "kick"}};
+    std::string text;
+    for (const auto& n : names) {
+        if (bits & n.bit) {
+            text += text.empty() ? "" : " ";
+            text += n.name;
+        }
+    }
+    return text;
+}
+
+void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step,
+                               bool kicker, const motion_evidence::BallStep& ball)
 {
     const std::size_t n = M_types.size();
     const motion_evidence::StepFacts facts = motion_evidence::stepFacts(step, M_field);
@@ -343,14 +362,48 @@ void MotionTypeAnalyzer::weigh(PlayerAnalysis& analysis, const motion_evidence::
         return;
     }
     ++analysis.steps_used;
+    bool ruled_out_now = false;
+    std::uint8_t settling = 0;
     for (std::size_t id = 0; id < n; ++id) {
         if (M_step_evidence[id] != 0) {
             if (analysis.violations[id] < 255) {
                 ++analysis.violations[id];
             }
             analysis.evidence[id] |= M_step_evidence[id];
+            if (analysis.violations[id] == RULED_OUT) {
+                ruled_out_now = true;
+                settling |= M_step_evidence[id];
+            }
         }
     }
+    if (ruled_out_now) {
+        analysis.settled_by = settling;
+        logStep(unum, analysis, step);
+    }
+}
+
+void MotionTypeAnalyzer::logStep(int unum, const PlayerAnalysis& analysis,
+                                 const motion_evidence::PlayerStep& step) const
+{
+    // One record per step that ruled a type out: the observation, what it
+    // ruled out and by which evidence, what is left.
+    std::string ruled_out;
+    std::string left;
+    for (std::size_t id = 0; id < M_types.size(); ++id) {
+        if (!M_type_known[id]) {
+            continue;
+        }
+        if (M_step_evidence[id] != 0 && analysis.violations[id] == RULED_OUT) {
+            ruled_out += ' ' + std::to_string(id) + " (" + evidenceNames(M_step_evidence[id]) + ")";
+        } else if (analysis.violations[id] < RULED_OUT) {
+            left += ' ' + std::to_string(id);
+        }
+    }
+    debugLog.addText(debug_level::WORLD,
+                     "type analysis: opponent %d: pos (%g %g) -> (%g %g), vel (%g %g) -> (%g %g), body %g -> %g;"
+                     " ruled out%s; left%s",
+                     unum, step.pos0.x, step.pos0.y, step.pos1.x, step.pos1.y, step.vel0.x, step.vel0.y, step.vel1.x,
+                     step.vel1.y, step.body0, step.body1, ruled_out.c_str(), left.empty() ? " none" : left.c_str());
 }
 
 void MotionTypeAnalyzer::decide(const TypeAnalysisView& view)
@@ -386,12 +439,16 @@ void MotionTypeAnalyzer::decide(const TypeAnalysisView& view)
         if (left == 0) {
             std::cout << view.time << ' ' << view.our_team_name << " Coach: no player type for opponent " << p->unum
                       << ". restart analysis." << std::endl;
+            debugLog.addText(debug_level::WORLD, "type analysis: opponent %d: every type ruled out; restart", p->unum);
             resetPlayer(p->unum);
         } else if (left == 1) {
             std::cout << view.time << ' ' << view.our_team_name << " Coach: determined opponent " << p->unum
                       << " type = " << remaining << std::endl;
             a.type = remaining;
             a.declared_cycle = view.time.cycle;
+            debugLog.addText(debug_level::WORLD,
+                             "type analysis: opponent %d: determined type %d after %d steps, settled by %s", p->unum,
+                             remaining, a.steps_used, evidenceNames(a.settled_by).c_str());
         }
     }
 }

@@ -42,6 +42,9 @@ struct TypeAnalysisView {
 // nothing once the player types are known. Single-threaded.
 class MotionTypeAnalyzer {
 public:
+    // The names of Evidence bits, blank-separated ("movement dash").
+    static std::string evidenceNames(std::uint8_t bits);
+
     // What ruled a type out, as bits of PlayerAnalysis::evidence.
     enum Evidence : std::uint8_t {
         MOVEMENT = 1,
@@ -57,6 +60,7 @@ public:
         std::vector<std::uint8_t> evidence;    // per type id: Evidence bits of those steps
         int steps_used = 0;                    // steps taken as evidence since the change
         long declared_cycle = -1;              // cycle of the declaration, -1 before
+        std::uint8_t settled_by = 0;           // Evidence bits of the step that left one type
     };
 
     // Violations that rule a type out.
@@ -99,8 +103,9 @@ private:
     int findKicker(const TypeAnalysisView& view) const;
     bool nearSomething(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
     bool refereeMayMove(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
-    void weigh(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,
+    void weigh(int unum, PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,
                const motion_evidence::BallStep& ball);
+    void logStep(int unum, const PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step) const;
     void decide(const TypeAnalysisView& view);
     void remember(const TypeAnalysisView& view);
 

@@ -90,6 +90,15 @@ private:
 };
 
 // The debug log and the message trace, flushed and closed at exit.
+// The topics of the debug log, each switched on by the coach option of the
+// same name.
+namespace debug_level {
+constexpr std::int32_t SYSTEM = 0x1;  // the agent: commands sent and the server's replies
+constexpr std::int32_t SENSOR = 0x2;  // hearing and say messages
+constexpr std::int32_t WORLD = 0x4;   // the world model: heard memory, the opponent type analysis
+constexpr std::int32_t ACTION = 0x8;  // the coach's decisions and their reasons
+}  // namespace debug_level
+
 extern Logger debugLog;
 extern Logger matLog;
 
