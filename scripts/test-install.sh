@@ -91,7 +91,7 @@ mkdir -p "$tmp/headers"
 echo "$headers" | xargs -P "$jobs" -I{} sh -c '
   printf "#include <%s>\n#include <%s>\n" "$1" "$1" \
     | g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I "$2" -x c++ - \
-    || { echo "does not compile alone: $1" >&2; exit 255; }' sh {} "$prefix/include" \
+    || { echo "does not compile alone: $1" >&2; exit 1; }' sh {} "$prefix/include" \
   || fail "a header does not compile on its own"
 
 step "find_package with a version the install does not satisfy"
