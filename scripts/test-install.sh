@@ -85,9 +85,11 @@ headers=$(cd "$prefix/include" && find pelk -name '*.h' | sort)
 echo "$(echo "$headers" | wc -l) headers, $(find "$prefix" -type f | wc -l) files installed"
 
 step "every installed header compiles on its own"
-mkdir -p "$tmp/headers"
 # Each header is included twice (its guard must hold) by a file of its own,
 # compiled with the install tree as the only include directory of pelk.
+for d in /usr/include/pelk /usr/local/include/pelk; do
+  [ ! -d "$d" ] || echo "warning: $d exists; a header missing from the install tree may be found there"
+done
 echo "$headers" | xargs -P "$jobs" -I{} sh -c '
   printf "#include <%s>\n#include <%s>\n" "$1" "$1" \
     | g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -I "$2" -x c++ - \
@@ -134,9 +136,12 @@ step "the example replays a recorded match"
 mkdir -p "$tmp/replay"
 gzip -dc tests/data/coach/match-v8/KESTRO_base-coachMAT.log.gz >"$tmp/replay/KESTRO_base-coachMAT.log"
 replay=(--client_source_type MAT --log_dir "$tmp/replay" --team_name KESTRO_base)
-"$prefix/bin/kestro_coach" "${replay[@]}" >"$tmp/kestro.out" 2>"$tmp/kestro.err"
-"$tmp/scout_coach/build/scout_coach" "${replay[@]}" >"$tmp/scout_cmake.out" 2>"$tmp/scout_cmake.err"
-"$tmp/scout_coach_pc" "${replay[@]}" >"$tmp/scout_pc.out" 2>"$tmp/scout_pc.err"
+for run in kestro:"$prefix/bin/kestro_coach" scout_cmake:"$tmp/scout_coach/build/scout_coach" \
+           scout_pc:"$tmp/scout_coach_pc"; do
+  status=0
+  "${run#*:}" "${replay[@]}" >"$tmp/${run%%:*}.out" 2>"$tmp/${run%%:*}.err" || status=$?
+  [ "$status" -eq 0 ] || { cat "$tmp/${run%%:*}.err"; fail "${run#*:} ended with status $status on the replay"; }
+done
 cmp -s "$tmp/scout_cmake.out" "$tmp/scout_pc.out" || fail "the two builds of the example say different things"
 grep '^scout:' "$tmp/scout_cmake.out"
 # Every type the library determined (as the installed coach printed it) is
