@@ -2,6 +2,7 @@
 
 #include "pelk/net/basic_client.h"
 #include "pelk/param/cmd_line_parser.h"
+#include "pelk/version.h"
 
 #include <cassert>
 #include <iostream>
@@ -13,7 +14,7 @@ namespace {
 const char* const FRAMEWORK_BANNER =
     "*****************************************************************\n"
     " pelk: an online coach framework for 2D soccer simulation\n"
-    " version 3.0.1\n"
+    " version " PELK_VERSION_STRING "\n"
     " Copyright (C) the pelk developers. All rights reserved.\n"
     "*****************************************************************\n";
 
