@@ -28,15 +28,19 @@ double normalizeDegrees(double deg)
     return deg;
 }
 
+// The numbers here are a player's or the ball's: no overflow to guard
+// against, so no need for the slower std::hypot.
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
 // The rounding of a printed vector's two coordinates, as a length.
 double vectorError(const Vector2D& a, const Vector2D& b)
 {
-    return std::hypot(printedError(a.x) + printedError(b.x), printedError(a.y) + printedError(b.y));
+    return length(printedError(a.x) + printedError(b.x), printedError(a.y) + printedError(b.y));
 }
 
 double vectorError(const Vector2D& a, const Vector2D& b, const Vector2D& c)
 {
-    return std::hypot(printedError(a.x) + printedError(b.x) + printedError(c.x),
+    return length(printedError(a.x) + printedError(b.x) + printedError(c.x),
                       printedError(a.y) + printedError(b.y) + printedError(c.y));
 }
 
@@ -140,16 +144,16 @@ StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field)
 
     // The displacement is the velocity after acceleration and noise.
     const double rand = field.player_rand;
-    const double moved = std::hypot(f.moved_x, f.moved_y);
-    const double change = std::hypot(f.moved_x - step.vel0.x, f.moved_y - step.vel0.y);
-    const double rounding = std::hypot(f.moved_error_x + printedError(step.vel0.x),
+    const double moved = length(f.moved_x, f.moved_y);
+    const double change = length(f.moved_x - step.vel0.x, f.moved_y - step.vel0.y);
+    const double rounding = length(f.moved_error_x + printedError(step.vel0.x),
                                        f.moved_error_y + printedError(step.vel0.y));
     const double noise = SQRT2 * rand * speedBeforeNoise(moved, rand);
     f.accel = change - noise - rounding;
 
     // Without a dash the velocity before the noise is vel0 itself.
     const double speed0 = step.vel0.r();
-    const double speed_error = printedError(speed0) + std::hypot(printedError(step.vel0.x), printedError(step.vel0.y));
+    const double speed_error = printedError(speed0) + length(printedError(step.vel0.x), printedError(step.vel0.y));
     f.dashed = change > SQRT2 * rand * (speed0 + speed_error) + rounding;
     f.hidden_accel = change + noise + rounding;
     f.turned = std::fabs(normalizeDegrees(step.body1 - step.body0));

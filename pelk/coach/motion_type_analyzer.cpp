@@ -340,17 +340,16 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
         std::uint8_t failed = 0;
         if (M_type_known[id]) {
             const motion_evidence::TypeLimits& type = M_types[id];
+            // One impossibility is enough for the step: the cheapest and
+            // sharpest test first, the others only for the types it keeps.
             if (!motion_evidence::movementFits(facts, type)) {
-                failed |= MOVEMENT;
-            }
-            if (!motion_evidence::dashFits(facts, type)) {
-                failed |= DASH;
-            }
-            if (!motion_evidence::turnFits(facts, type, M_field)) {
-                failed |= TURN;
-            }
-            if (kicker && !motion_evidence::kickFits(kick, type, M_field)) {
-                failed |= KICK;
+                failed = MOVEMENT;
+            } else if (!motion_evidence::dashFits(facts, type)) {
+                failed = DASH;
+            } else if (!motion_evidence::turnFits(facts, type, M_field)) {
+                failed = TURN;
+            } else if (kicker && !motion_evidence::kickFits(kick, type, M_field)) {
+                failed = KICK;
             }
             any_fits = any_fits || failed == 0;
         }
