@@ -41,6 +41,8 @@ std::string coachOptionsHelp()
         "--use_eye <Value> (=true)",
         "--hear_say <Value> (=true)",
         "--analyze_player_type <Value> (=true)",
+        "--type_inference <Value> (=\"classic\")       opponent type inference: classic \n"
+        "                                              or motion. ",
         "--use_advise <Value> (=true)",
         "--use_freeform <Value> (=true)",
         "--use_hetero <Value> (=true)",
