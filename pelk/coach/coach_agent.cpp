@@ -295,6 +295,12 @@ void CoachAgent::handleExit()
         doBye();
     }
     std::cout << M_config.teamName() << " coach: finished." << std::endl;
+    M_report.setTeam(M_config.teamName(), M_worldmodel.ourSide());
+    M_report.setTilesAcknowledged(static_cast<int>(M_team_graphic_ok_set.size()));
+    M_report.printSummary(std::cout);
+    if (!M_config.reportDir().empty()) {
+        M_report.writeFiles(M_config.reportDir());
+    }
 }
 
 bool CoachAgent::parseTime(const char* message, bool by_see_global)

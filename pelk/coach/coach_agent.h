@@ -3,6 +3,7 @@
 
 #include "pelk/coach/coach_config.h"
 #include "pelk/coach/global_world_model.h"
+#include "pelk/coach/match_report.h"
 #include "pelk/coach/soccer_agent.h"
 #include "pelk/common/game_time.h"
 
@@ -37,6 +38,8 @@ public:
 
     const CoachConfig& config() const { return M_config; }
     const GlobalWorldModel& world() const { return M_worldmodel; }
+    // What the coach learned so far; printed and written when it ends.
+    const MatchReport& report() const { return M_report; }
     const std::set<std::pair<int, int>>& teamGraphicOKSet() const { return M_team_graphic_ok_set; }
     // The time of the latest sensory message.
     const GameTime& currentTime() const;
@@ -103,6 +106,7 @@ private:
     bool M_startup_done = false;
     CoachConfig M_config;
     GlobalWorldModel M_worldmodel;
+    MatchReport M_report;
     std::set<std::pair<int, int>> M_team_graphic_ok_set;
 };
 

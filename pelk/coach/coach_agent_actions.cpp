@@ -53,6 +53,7 @@ bool CoachAgent::doChangePlayerType(int unum, int type)
                   << "doChangePlayerType. Illegal player type = " << type << std::endl;
         return false;
     }
+    M_report.ownTypeAsked(unum, type);
     return sendCommand(CoachChangePlayerTypeCommand(unum, type));
 }
 
@@ -80,6 +81,7 @@ bool CoachAgent::doSayFreeform(const std::string& message)
             return false;
         }
         M_worldmodel.incFreeformCount();
+        M_report.freeformSent();
         return sendCommand(CoachSayCommand(message));
     }
 
@@ -89,6 +91,7 @@ bool CoachAgent::doSayFreeform(const std::string& message)
         return false;
     }
     M_worldmodel.incFreeformCount();
+    M_report.freeformSent();
     const std::string text = "(say (freeform \"" + message + "\"))";
     return M_client && M_client->sendMessage(text.c_str()) > 0;
 }

@@ -66,6 +66,7 @@ void CoachAgent::analyzeSeeGlobal(const char* message)
     M_impl->M_visual_sensor.parse(message, M_config.version(), M_impl->M_current_time);
     if (M_impl->M_visual_sensor.time() == M_impl->M_current_time) {
         M_worldmodel.updateAfterSeeGlobal(M_impl->M_visual_sensor, M_impl->M_current_time);
+        M_report.observe(M_worldmodel);
     }
 }
 
@@ -104,6 +105,10 @@ void CoachAgent::analyzeHearReferee(const char* message)
         return;
     }
     M_impl->updateServerStatus();
+    M_report.playMode(mode, cycle);
+    if (M_impl->M_game_mode.type() == AfterGoal) {
+        M_report.goal(M_impl->M_game_mode.side(), cycle);
+    }
 
     if (M_impl->M_game_mode.isTimeOver()) {
         doBye();
@@ -117,6 +122,14 @@ void CoachAgent::analyzeHearPlayer(const char* message)
     if (M_config.hearSay()) {
         M_impl->M_audio_sensor.parsePlayerMessage(message, M_impl->M_current_time);
     }
+    // "(hear CYCLE (p "TEAM" UNUM ...": one of ours when the team is ours.
+    long cycle = 0;
+    char team[32];
+    int unum = 0;
+    if (std::sscanf(message, "(hear %ld (p \"%31[^\"]\" %d", &cycle, team, &unum) == 3
+        && M_config.teamName() == team) {
+        M_report.heard(unum);
+    }
 }
 
 void CoachAgent::analyzeChangePlayerType(const char* message)
@@ -126,18 +139,22 @@ void CoachAgent::analyzeChangePlayerType(const char* message)
 
     if (std::sscanf(message, " ( ok change_player_type %d %d ) ", &unum, &type) == 2) {
         // our own change, acknowledged; the change itself arrives on its own
+        M_report.ownTypeAcknowledged(unum, type);
         return;
     }
     unum = -1;
     type = -1;
     if (std::sscanf(message, " ( change_player_type %d %d ) ", &unum, &type) == 2) {
         M_worldmodel.changePlayerType(M_worldmodel.ourSide(), unum, type);
+        M_report.substitution(M_worldmodel.ourSide(), unum, M_impl->M_current_time.cycle);
         return;
     }
     unum = -1;
     if (std::sscanf(message, " ( change_player_type %d ) ", &unum) == 1) {
         // an opponent was substituted; the server hides its new type
         M_worldmodel.changePlayerType(opponentSide(M_worldmodel.ourSide()), unum, -1);
+        M_report.substitution(opponentSide(M_worldmodel.ourSide()), unum, M_impl->M_current_time.cycle);
+        M_report.opponentChanged(unum, M_impl->M_current_time.cycle);
         return;
     }
     std::cerr << " ***ERROR*** parse error. " << message << std::endl;

@@ -31,6 +31,8 @@ public:
     bool analyzePlayerType() const { return M_analyze_player_type; }
     // "classic" or "motion": how the opponents' hidden types are inferred.
     const std::string& typeInference() const { return M_type_inference; }
+    // Where report.json and report.html go at the end; empty: not written.
+    const std::string& reportDir() const { return M_report_dir; }
     bool useAdvise() const { return M_use_advise; }
     bool useFreeform() const { return M_use_freeform; }
     bool useHetero() const { return M_use_hetero; }
@@ -73,6 +75,7 @@ private:
     bool M_hear_say = true;
     bool M_analyze_player_type = true;
     std::string M_type_inference = "classic";
+    std::string M_report_dir = "";
     bool M_use_advise = true;
     bool M_use_freeform = true;
     bool M_use_hetero = true;

@@ -49,6 +49,8 @@ std::string coachOptionsHelp()
         "--use_team_graphic <Value> (=false)",
         "--team_graphic_file <Value> (=\"\")",
         "--max_team_graphic_per_cycle <Value> (=32)",
+        "--report <Value> (=\"\")                      write report.json and report.html \n"
+        "                                              into this folder at the end. ",
         "--log_dir <Value> (=\"/tmp\")",
         "--log_ext <Value> (=\".log\")",
         "--log_mat (=off)",

@@ -238,7 +238,15 @@ TEST_F(AgentTest, ByeAtExitOnlyWhileTheServerIsAlive)
     EXPECT_FALSE(client.isServerAlive());
     coach.handleExit();
     EXPECT_EQ(sent(), Texts{});
-    EXPECT_EQ(capture.out(), "KESTRO_base coach: finished.\nKESTRO_base coach: finished.\n");
+    // Each end prints the report of what was learned: nothing here.
+    const std::string end = "KESTRO_base coach: finished.\n"
+                            "KESTRO_base coach: report: own types asked 0, acknowledged 0\n"
+                            "KESTRO_base coach: report: opponent types none changed\n"
+                            "KESTRO_base coach: report: substitutions l none\n"
+                            "KESTRO_base coach: report: substitutions r none\n"
+                            "KESTRO_base coach: report: logo tiles acknowledged 0, freeform messages sent 0\n"
+                            "KESTRO_base coach: report: messages heard none\n";
+    EXPECT_EQ(capture.out(), end + end);
 }
 
 TEST_F(AgentTest, UnreadableSensoryTimeIsReportedAndIgnored)

@@ -1,0 +1,112 @@
+#ifndef PELK_COACH_MATCH_REPORT_H
+#define PELK_COACH_MATCH_REPORT_H
+
+#include "pelk/common/side_id.h"
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pelk {
+
+class GlobalWorldModel;
+
+// What the coach learned in one match, gathered as the match goes and
+// written when the coach ends: a short summary on a stream, report.json for
+// scripts that gather many matches, report.html for people. Everything it
+// holds comes from the server's messages and the coach's own commands, so a
+// replay of the trace gathers the same report. Where players stood is kept
+// in fixed bins: the memory does not grow with the match. Single-threaded.
+class MatchReport {
+public:
+    MatchReport();
+
+    void setTeam(const std::string& name, SideId side);
+    const std::string& team() const { return M_team; }
+
+    // Events, each with the cycle of the game time at which it happened.
+    void ownTypeAsked(int unum, int type);
+    void ownTypeAcknowledged(int unum, int type);
+    // A substitution of side's player unum (the server's change notice).
+    void substitution(SideId side, int unum, long cycle);
+    // An opponent's change whose new type the server hides: the report
+    // follows when it becomes known (observe).
+    void opponentChanged(int unum, long cycle);
+    // The opponent's new type became known, settled by evidence.
+    void opponentKnown(int unum, int type, long cycle, const std::string& evidence);
+    void playMode(const std::string& mode, long cycle);
+    void goal(SideId side, long cycle);
+    void setTilesAcknowledged(int tiles) { M_tiles = tiles; }
+    void freeformSent() { ++M_freeform; }
+    // A message of own player unum (0 for the rest) was heard.
+    void heard(int unum);
+    // Takes the positions of the players in the latest view into the bins.
+    void observe(const GlobalWorldModel& world);
+
+    // The short summary, one topic per line.
+    void printSummary(std::ostream& os) const;
+    void writeJson(std::ostream& os) const;
+    void writeHtml(std::ostream& os) const;
+    // Writes report.json and report.html into dir, made with its parents when
+    // missing. False, after one line on std::cerr, when a file cannot be written.
+    bool writeFiles(const std::string& dir) const;
+
+    // One opponent change and what became of it.
+    struct OpponentChange {
+        int unum = 0;
+        long changed_at = 0;
+        int type = -1;        // -1: never known
+        long known_at = -1;   // -1: never known
+        std::string evidence;
+    };
+    const std::vector<OpponentChange>& opponents() const { return M_opponents; }
+
+    static constexpr int BINS_X = 15;  // 7.67 m each over 115 m
+    static constexpr int BINS_Y = 10;  // 7.8 m each over 78 m
+
+private:
+    struct OwnType {
+        int unum;
+        int type;
+        bool acknowledged;
+    };
+    struct Substitution {
+        SideId side;
+        int unum;
+        long cycle;
+    };
+    struct ModeChange {
+        std::string mode;
+        long cycle;
+    };
+    struct Goal {
+        SideId side;
+        long cycle;
+    };
+    using Bins = std::array<std::uint32_t, BINS_X * BINS_Y>;
+
+    void writeTimeline(std::ostream& os) const;
+    void writeField(std::ostream& os, SideId side) const;
+    void writeTypeTable(std::ostream& os) const;
+    int typeOf(SideId side, int unum) const;
+
+    std::string M_team;
+    SideId M_side = NEUTRAL;
+    long M_last_cycle = 0;
+    std::vector<OwnType> M_own;
+    std::vector<OpponentChange> M_opponents;
+    std::vector<Substitution> M_substitutions;
+    std::vector<ModeChange> M_modes;
+    std::vector<Goal> M_goals;
+    int M_tiles = 0;
+    int M_freeform = 0;
+    std::array<int, 12> M_heard{};  // index = uniform number, 0 for others
+    std::array<Bins, 22> M_bins{};  // left team 0..10, right team 11..21
+    std::array<int, 22> M_types;    // the latest known type of each player
+};
+
+}  // namespace pelk
+
+#endif

@@ -1,0 +1,146 @@
+// The end-of-match report of the real program, on a recorded match whose
+// truth is known (the opponents' changes before kick-off and at cycle 300):
+// the summary on standard output, report.json and report.html.
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string COACH = KESTRO_COACH_BIN;
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool unpack(const std::string& from, const std::string& to)
+{
+    gzFile in = gzopen(from.c_str(), "rb");
+    if (!in) {
+        return false;
+    }
+    std::ofstream out(to, std::ios::binary);
+    char buffer[65536];
+    int n = 0;
+    while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
+        out.write(buffer, n);
+    }
+    gzclose(in);
+    return n == 0 && out.good();
+}
+
+// The elements of an XML-like text nest and close; returns the first fault.
+std::string nestingFault(const std::string& text)
+{
+    std::vector<std::string> open;
+    const std::regex tag("<(/?)([a-zA-Z][a-zA-Z0-9]*)[^>]*?(/?)>");
+    for (std::sregex_iterator it(text.begin(), text.end(), tag), end; it != end; ++it) {
+        const std::string name = (*it)[2];
+        if ((*it)[1] == "/") {
+            if (open.empty() || open.back() != name) {
+                return "</" + name + "> closes " + (open.empty() ? std::string("nothing") : open.back());
+            }
+            open.pop_back();
+        } else if ((*it)[3] != "/") {
+            open.push_back(name);
+        }
+    }
+    return open.empty() ? "" : "<" + open.back() + "> never closed";
+}
+
+}  // namespace
+
+TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
+{
+    pelk_test::TempDir dir;
+    ASSERT_TRUE(unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
+                       dir.file("KESTRO_base-coachMAT.log")));
+    pelk_test::ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--client_source_type", "MAT", "--log_dir", dir.path(), "--type_inference",
+                                     "motion", "--report", dir.file("reports/match")}));
+    ASSERT_EQ(replay.waitExit(20000), 0);
+    const std::string out = replay.stdoutText();
+
+    // The summary follows the end of the run.
+    const std::string::size_type finished = out.find("KESTRO_base coach: finished.\n");
+    ASSERT_NE(finished, std::string::npos);
+    const std::string summary = out.substr(finished);
+    EXPECT_NE(summary.find("KESTRO_base coach: report: opponent types 2:13 at 3 (movement) 3:15 at 3 (movement)"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find(" 10:3 at 15 (movement) 11:1 at 3 (movement) 3:16 at 303 (movement)\n"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("report: substitutions r (opponent) 2@0 3@0 4@0 5@0 6@0 7@0 8@0 9@0 10@0 11@0 3@300\n"),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("report: logo tiles acknowledged 0, freeform messages sent 3\n"), std::string::npos);
+
+    // report.json: every field, one entry per opponent change, with the truth
+    // of truth.json (changes of the right side).
+    const std::string json = readText(dir.file("reports/match/report.json"));
+    for (const char* field : {"\"team\": \"KESTRO_base\"", "\"side\": \"l\"", "\"own\": [", "\"opponents\": [",
+                              "\"substitutions\": [", "\"tiles\": 0", "\"freeform\": 3", "\"heard\": {\"1\": 12"}) {
+        EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
+    }
+    const std::regex opponent(
+        "\\{\"unum\": (\\d+), \"changed_at\": (\\d+), \"type\": (-?\\d+), \"known_at\": (\\d+|null), \"evidence\": ");
+    std::vector<std::string> entries;
+    for (std::sregex_iterator it(json.begin(), json.end(), opponent), end; it != end; ++it) {
+        entries.push_back((*it)[1].str() + "@" + (*it)[2].str() + "=" + (*it)[3].str() + "@" + (*it)[4].str());
+    }
+    const std::vector<std::string> expected = {"2@0=13@3",  "3@0=15@3", "4@0=2@3", "5@0=9@3",  "6@0=7@3",  "7@0=12@3",
+                                               "8@0=17@3", "9@0=5@3",  "10@0=3@15", "11@0=1@3", "3@300=16@303"};
+    EXPECT_EQ(entries, expected);
+
+    // report.html: one self-contained page, every element closed, with the
+    // timeline, a field per player of both teams and the type table.
+    const std::string page = readText(dir.file("reports/match/report.html"));
+    EXPECT_EQ(nestingFault(page), "");
+    EXPECT_EQ(page.find("src="), std::string::npos);
+    EXPECT_EQ(page.find("href="), std::string::npos);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    const auto count = [&page](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = page.find(what); at != std::string::npos; at = page.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(count("<svg"), 1u + 22u);
+    EXPECT_EQ(count("class=\"substitution\""), 22u);
+    EXPECT_EQ(count("class=\"known\""), 11u);
+    EXPECT_EQ(count("<figcaption>"), 22u);
+    EXPECT_NE(page.find("<figcaption>r 3, type 16</figcaption>"), std::string::npos);
+    EXPECT_EQ(count("<tr>"), 1u + 18u);
+}
+
+TEST(MatchReportTest, AnUnwritableReportFolderIsReportedAndTheRunGoesOn)
+{
+    pelk_test::TempDir dir;
+    ASSERT_TRUE(unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
+                       dir.file("KESTRO_base-coachMAT.log")));
+    std::ofstream(dir.file("plain")).close();
+    pelk_test::ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--client_source_type", "MAT", "--log_dir", dir.path(), "--report",
+                                     dir.file("plain/reports")}));
+    EXPECT_EQ(replay.waitExit(20000), 0);
+    EXPECT_NE(replay.stderrText().find("KESTRO_base coach: ***ERROR*** cannot make the report folder " +
+                                       dir.file("plain/reports") + ": "),
+              std::string::npos)
+        << replay.stderrText();
+    EXPECT_NE(replay.stdoutText().find("KESTRO_base coach: report: messages heard"), std::string::npos);
+}
