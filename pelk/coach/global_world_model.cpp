@@ -197,6 +197,8 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
         kept->body = seen.body;
         kept->face = seen.face;
         kept->kicked = seen.kicked;
+        kept->card = seen.card;
+        kept->foul_charged = seen.foul_charged;
         if (seen.pointing_count > 0) {
             ++kept->pointing_count;
             kept->pointing_dir = seen.pointing_dir;
