@@ -40,6 +40,11 @@ public:
     ParamMap& paramMap() { return *M_param_map; }
     const ParamMap& paramMap() const { return *M_param_map; }
 
+    // The length of a half in cycles, as the server counts it: half_time is
+    // in seconds, a cycle lasts simulator_step / slow_down_factor ms (integer
+    // division), rounded to the nearest cycle. 0 without a positive step.
+    int halfTimeCycles() const;
+
     // One accessor per listed parameter, named in the list.
     PELK_SERVER_PARAMS(PELK_PARAM_ACCESSOR)
     static constexpr double pitchLength() { return PITCH_LENGTH; }

@@ -233,50 +233,89 @@ TEST(GlobalWorldModelTest, FreeformBudget)
     EXPECT_TRUE(world.canSendFreeform());
 }
 
-TEST(GlobalWorldModelTest, BeforeKickOffClearsCountsAndGrantsAtTheEndOfNormalHalves)
+// half_time is in seconds; the server counts cycles of simulator_step ms
+// and renews the budget at every multiple of the normal halves' cycles.
+TEST(GlobalWorldModelTest, BeforeKickOffClearsCountsAndTheBudgetIsRenewedAtTheServersCycle)
 {
     struct Case {
         int halfs;
-        int half_time;
-        long cycle;
+        int half_time;  // seconds
+        int step;       // ms
+        GameTime time;
         bool grant;
     };
     const std::vector<Case> cases = {
-        {2, 3000, 0, false},     {2, 3000, 3000, false}, {2, 3000, 6000, true},
-        {2, 3000, 12000, true},  {2, 3000, 6001, false}, {1, 3000, 3000, true},
+        // A 6000-cycle match: two halves of 300 s at 100 ms.
+        {2, 300, 100, {3000, 0}, false}, {2, 300, 100, {6000, 0}, true},  {2, 300, 100, {12000, 0}, true},
+        {2, 300, 100, {6001, 0}, false}, {2, 300, 100, {600, 0}, false},  {2, 300, 100, {300, 0}, false},
+        // A 600-cycle match: two halves of 30 s.
+        {2, 30, 100, {300, 0}, false},   {2, 30, 100, {600, 0}, true},    {2, 30, 100, {1200, 0}, true},
+        {2, 30, 100, {60, 0}, false},
+        // One half; a faster server; a half of 0.25 s rounded to 3 cycles.
+        {1, 300, 100, {3000, 0}, true},  {2, 300, 50, {6000, 0}, false},  {2, 300, 50, {12000, 0}, true},
+        {2, 0, 100, {6000, 0}, false},   {1, 0, 25, {10, 0}, false},
+        // While the clock stands still the server renews nothing.
+        {2, 300, 100, {6000, 2}, false},
         // No length of the normal halves: never a grant.
-        {0, 3000, 6000, false},  {2, 0, 6000, false},    {0, 0, 0, false},
-        {-2, 3000, 6000, false},
+        {0, 300, 100, {6000, 0}, false}, {-2, 300, 100, {6000, 0}, false}, {0, 0, 100, {0, 0}, false},
+        {2, 300, 0, {6000, 0}, false},
     };
     setPlayerTypes(18);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.halfs << " halves of " << c.half_time << ", cycle " << c.cycle);
+        SCOPED_TRACE(::testing::Message() << c.halfs << " halves of " << c.half_time << " s at " << c.step
+                                          << " ms, time " << c.time);
         setServerParams("(say_coach_cnt_max 128)(nr_normal_halfs " + std::to_string(c.halfs) + ")(half_time "
-                        + std::to_string(c.half_time) + ")");
+                        + std::to_string(c.half_time) + ")(simulator_step " + std::to_string(c.step) + ")");
         GlobalWorldModel world;
-        setTime(world, "play_on", 1500);
+        setTime(world, "play_on", 150);
         world.changePlayerType(LEFT, 2, 3);
         world.changePlayerType(RIGHT, 2, 3);
         ASSERT_EQ(world.typeChangeCount(LEFT), 1);
         ASSERT_EQ(world.typeChangeCount(RIGHT), 1);
 
         GameMode mode;
-        ASSERT_TRUE(mode.update("before_kick_off", GameTime(c.cycle, 0)));
+        ASSERT_TRUE(mode.update("before_kick_off", c.time));
         OutputCapture capture;
-        world.updateGameMode(mode, GameTime(c.cycle, 0));
+        world.updateGameMode(mode, c.time);
+        // The same cycle heard again renews nothing more.
+        world.updateGameMode(mode, c.time);
 
-        EXPECT_EQ(world.time(), GameTime(c.cycle, 0));
+        EXPECT_EQ(world.time(), c.time);
         EXPECT_EQ(world.gameMode().type(), pelk::BeforeKickOff);
         EXPECT_EQ(world.typeChangeCount(LEFT), 0);
         EXPECT_EQ(world.typeChangeCount(RIGHT), 0);
         if (c.grant) {
-            EXPECT_EQ(capture.err(), "coach: [" + std::to_string(c.cycle) + ", 0] add new freeform allowed\n");
+            std::ostringstream line;
+            line << "coach: " << c.time << " add new freeform allowed\n";
+            EXPECT_EQ(capture.err(), line.str());
             EXPECT_EQ(world.freeformAllowed(), 256);
         } else {
             EXPECT_EQ(capture.err(), "");
             EXPECT_EQ(world.freeformAllowed(), 128);
         }
         EXPECT_EQ(world.playerTypeId(LEFT, 2), 3);  // the types themselves stay
+    }
+}
+
+// The renewal does not wait for a play mode: the view of the cycle brings it.
+TEST(GlobalWorldModelTest, TheBudgetIsRenewedByTheViewOfTheServersCycle)
+{
+    for (const auto& [half_time, match_cycles] : {std::make_pair(300, 6000L), std::make_pair(30, 600L)}) {
+        SCOPED_TRACE(match_cycles);
+        setServerParams("(say_coach_cnt_max 128)(nr_normal_halfs 2)(half_time " + std::to_string(half_time)
+                        + ")(simulator_step 100)");
+        WorldDriver d;
+        int grants = 0;
+        for (long cycle = 0; cycle <= match_cycles + 1; ++cycle) {
+            OutputCapture capture;
+            d.see(pelk_test::Scene{}, GameTime(cycle, 0));
+            if (!capture.err().empty()) {
+                ++grants;
+                EXPECT_EQ(cycle, match_cycles) << capture.err();
+            }
+        }
+        EXPECT_EQ(grants, 1);
+        EXPECT_EQ(d.world.freeformAllowed(), 256);
     }
 }
 
