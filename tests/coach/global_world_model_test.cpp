@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -550,4 +551,33 @@ TEST(GlobalWorldModelTest, PrintWritesTimeBallAndPlayers)
               "Ball: (1.5, -2) (0.25, 0)\n"
               "Player (l 1 g) (-50, 0.5) (0, 0) 0 0\n"
               "Player (r 9) (3, 4) (-0.5, 0) -170 -140 arm:cycle=2dir=45 kicked tackle=2\n");
+}
+
+// Cards and fouls of the global view (protocol 14 on) stay with each player
+// in the world model, view after view.
+TEST(GlobalWorldModelTest, CardsAndFoulsAreKeptPerPlayer)
+{
+    const std::string head = "(see_global %d ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)";
+    const char* const views[] = {
+        " ((p \"A\" 2) 1 0 0 0 0 0 f y) ((p \"B\" 3) 2 0 0 0 0 0 t r))",
+        " ((p \"A\" 2) 1 0 0 0 0 0 y) ((p \"B\" 3) 2 0 0 0 0 0 r))",
+    };
+    pelk::GlobalVisualSensor sensor;
+    GlobalWorldModel world;
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        char text[64];
+        std::snprintf(text, sizeof(text), head.c_str(), cycle);
+        const std::string message = text + std::string(views[cycle - 1]);
+        OutputCapture capture;
+        sensor.parse(message.c_str(), 19.0, GameTime(cycle, 0));
+        world.updateAfterSeeGlobal(sensor, GameTime(cycle, 0));
+        ASSERT_EQ(world.players().size(), 2u);
+        const pelk::SeenPlayer& a = *world.playersLeft().at(0);
+        const pelk::SeenPlayer& b = *world.playersRight().at(0);
+        EXPECT_TRUE(a.hasYellowCard());
+        EXPECT_FALSE(a.hasRedCard());
+        EXPECT_EQ(a.isFoulCharged(), cycle == 1);
+        EXPECT_TRUE(b.hasRedCard());
+        EXPECT_FALSE(b.isFoulCharged());
+    }
 }
