@@ -1,7 +1,8 @@
 // The coach agent fed arbitrary server messages in sequence: the whole
 // dispatch, the world model, the type analyzer and the hearing, offline.
 // Input: one message per line. The first byte picks the protocol version
-// (1 to 13); it is not part of any message.
+// (5 to 19, the ones the coach speaks: byte % 19 + 1, with 1 to 4 moved up
+// to 15 to 18); it is not part of any message.
 
 #include "fuzz_support.h"
 
@@ -52,7 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const std::string version = std::to_string(data[0] % 13 + 1);
+    int number = data[0] % 19 + 1;
+    if (number < 5) {
+        number += 14;
+    }
+    const std::string version = std::to_string(number);
     const char* argv[] = {"fuzz_coach_agent", "--client_source_type", "MAT", "--version", version.c_str()};
 
     pelk::BasicClient client;
