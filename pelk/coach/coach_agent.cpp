@@ -96,14 +96,21 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
         return false;
     }
 
+    std::vector<std::string> rejected;
     if (!config_file_path.empty()) {
         ConfFileParser conf_parser(config_file_path, ":=", "");
         conf_parser.parse(coach_options);
+        rejected = conf_parser.rejectedNames();
     }
 
     cmd_parser.parse(coach_options);
 
-    if (!checkStartOptions(cmd_parser)) {
+    // A value the file got wrong counts only when the command line gave none.
+    rejected.erase(std::remove_if(rejected.begin(), rejected.end(),
+                                  [&](const std::string& name) { return cmd_parser.count(name) > 0; }),
+                   rejected.end());
+    rejected.insert(rejected.end(), cmd_parser.rejectedNames().begin(), cmd_parser.rejectedNames().end());
+    if (!checkStartOptions(rejected)) {
         return false;
     }
 
@@ -138,11 +145,11 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
     return true;
 }
 
-bool CoachAgent::checkStartOptions(const CmdLineParser& cmd_parser)
+bool CoachAgent::checkStartOptions(const std::vector<std::string>& rejected)
 {
     // Without these the coach would register with something the user did not ask for.
     const char* const needed[] = {"team_name", "host", "port", "version"};
-    for (const std::string& name : cmd_parser.rejectedNames()) {
+    for (const std::string& name : rejected) {
         if (std::find(std::begin(needed), std::end(needed), name) != std::end(needed)) {
             fail(EXIT_BAD_OPTION, "coach: ***ERROR*** cannot start without a valid --" + name);
             return false;

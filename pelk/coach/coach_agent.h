@@ -97,8 +97,9 @@ protected:
     void parseMessage(const char* message);
 
 private:
-    // Refuses the options the coach cannot connect without; false after one line.
-    bool checkStartOptions(const CmdLineParser& cmd_parser);
+    // Refuses the options the coach cannot connect without; rejected holds the
+    // long names whose value was missing or refused. False after one line.
+    bool checkStartOptions(const std::vector<std::string>& rejected);
     // Ends the run with status after one line on std::cerr.
     void fail(int status, const std::string& line);
     void sendInitCommand();

@@ -161,6 +161,7 @@ TEST(CoachStartTest, RefusedTeamNamesAndOptionValuesStopBeforeAnythingIsSent)
     struct Case {
         std::vector<std::string> args;
         std::string err;
+        bool port_first = true;  // the fake server's port before the case's own arguments
     };
     const std::string name_rule = "]: 1 to 15 letters, digits, '+', '-' or '_'\n";
     const Case cases[] = {
@@ -184,11 +185,22 @@ TEST(CoachStartTest, RefusedTeamNamesAndOptionValuesStopBeforeAnythingIsSent)
         {{"--version", "abc"}, "coach: ***ERROR*** cannot start without a valid --version\n"},
         {{"--version", "4"}, "Unsupported client version: 4 (the coach speaks protocol 5 to 19)\n"},
     };
-    for (const Case& c : cases) {
+    TempDir dir;
+    std::ofstream(dir.file("bad-port.conf")) << "port: abc\n";
+    const Case file_cases[] = {
+        {{"--host", "127.0.0.1", "--coach-config", dir.file("bad-port.conf")},
+         "coach: ***ERROR*** cannot start without a valid --port\n", false},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(file_cases), std::end(file_cases));
+    for (const Case& c : all) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         FakeServer server;
         // The port given first; a case's own --port comes later and wins.
-        std::vector<std::string> args = {"--port", std::to_string(server.port())};
+        std::vector<std::string> args;
+        if (c.port_first) {
+            args = {"--port", std::to_string(server.port())};
+        }
         args.insert(args.end(), c.args.begin(), c.args.end());
         ChildProcess coach;
         ASSERT_TRUE(coach.start(COACH, args));
@@ -196,6 +208,19 @@ TEST(CoachStartTest, RefusedTeamNamesAndOptionValuesStopBeforeAnythingIsSent)
         EXPECT_NE(coach.stderrText().find(c.err), std::string::npos) << coach.stderrText();
         EXPECT_FALSE(server.receive(200).has_value()) << "nothing sent";
     }
+}
+
+TEST(CoachStartTest, TheCommandLineMendsAValueTheFileGotWrong)
+{
+    FakeServer server;
+    TempDir dir;
+    std::ofstream(dir.file("bad-port.conf")) << "port: abc\n";
+    ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, {"--coach-config", dir.file("bad-port.conf"), "--host", "127.0.0.1", "--port",
+                                    std::to_string(server.port())}));
+    ASSERT_TRUE(server.receiveText(5000).has_value());
+    coach.sendSignal(SIGTERM);
+    EXPECT_EQ(coach.waitExit(5000), 1);
 }
 
 TEST(CoachStartTest, AcceptedTeamNamesAreSentAsTheyAre)
