@@ -1,8 +1,9 @@
 // The coach agent fed arbitrary server messages in sequence: the whole
 // dispatch, the world model, the type analyzer and the hearing, offline.
 // Input: one message per line. The first byte picks the protocol version
-// (1 to 13) and, by its value from 13 on, the type inference (classic below,
-// motion above); it is not part of any message.
+// (5 to 19, the ones the coach speaks: byte % 19 + 1, with 1 to 4 moved up
+// to 15 to 18) and, by its value from 19 on, the type inference (classic
+// below, motion above); it is not part of any message.
 
 #include "fuzz_support.h"
 
@@ -53,8 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    const std::string version = std::to_string(data[0] % 13 + 1);
-    const char* inference = (data[0] / 13) % 2 == 0 ? "classic" : "motion";
+    int number = data[0] % 19 + 1;
+    if (number < 5) {
+        number += 14;
+    }
+    const std::string version = std::to_string(number);
+    const char* inference = (data[0] / 19) % 2 == 0 ? "classic" : "motion";
     const char* argv[] = {"fuzz_coach_agent", "--client_source_type", "MAT", "--version", version.c_str(),
                           "--type_inference", inference};
 

@@ -17,10 +17,14 @@ TRACES = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "..", "shared"
 DATA = os.path.join(ROOT, "tests", "data")
 OUT = os.path.join(ROOT, "fuzz", "corpus")
 
-V13 = bytes([12])  # first byte giving protocol version 13 (byte % 13 + 1)
-V13_MOTION = bytes([25])  # version 13 with the motion type inference
+V13 = bytes([12])  # first byte giving protocol version 13 (byte % 19 + 1)
+V13_MOTION = bytes([31])  # version 13 with the motion type inference (byte / 19 odd)
 V7 = bytes([6])
 V6 = bytes([5])
+V5 = bytes([4])
+V8 = bytes([7])
+V14 = bytes([13])
+V19 = bytes([18])
 
 
 def trace_lines(path):
@@ -71,6 +75,22 @@ def main():
     write("fuzz_coach_agent", "v7-handshake", V7 + b"\n".join(v7[:40]) + b"\n")
     write("fuzz_coach_agent", "v13-motion", V13_MOTION + b"\n".join(l for l in full[:60] if not l.startswith(b"(see_global"))
           + b"\n" + b"\n".join(window(full, lambda l: l.startswith(b"(see_global 1 "), 30)) + b"\n")
+    # The other protocol versions: the old view of 5, named parameters of 8
+    # without allow_mult_default_type, fouls and cards of 14 and 19.
+    v5 = trace_lines(os.path.join(TRACES, "match-v5", "KESTRO_base-coachMAT.log"))
+    v8 = trace_lines(os.path.join(TRACES, "match-v8", "KESTRO_base-coachMAT.log"))
+    v19 = trace_lines(os.path.join(TRACES, "match-v19-fouls", "KESTRO_base-coachMAT.log"))
+    v14 = trace_lines(os.path.join(TRACES, "match-v19-fouls", "Opponent-coachMAT.log"))
+    write("fuzz_coach_agent", "v5-handshake", V5 + b"\n".join(v5[:30]) + b"\n")
+    write("fuzz_coach_agent", "v8-handshake", V8 + b"\n".join(v8[:40]) + b"\n")
+    write("fuzz_coach_agent", "v19-handshake", V19 + b"\n".join(v19[:40]) + b"\n")
+    fouled = [i for i, l in enumerate(v14) if l.startswith(b"(see_global") and b" f)" in l]
+    if fouled:
+        write("fuzz_coach_agent", "v14-fouls", V14 + b"\n".join(v14[:22] + v14[fouled[0] - 5:fouled[0] + 20]) + b"\n")
+    start = [b"(error no_such_team)", b"(init ok)", b"(ok team_names (team l KESTRO_base) (team r Opponent))",
+             b"(init r ok)", b"(error illegal_client_version)", b"(hear 82 referee foul_charge_r)",
+             b"(hear 82 referee yellow_card_r_9)", b"(hear 90 referee illegal_defense_l)"]
+    write("fuzz_coach_agent", "start", V5 + b"\n".join(start) + b"\n")
     referee = [b"(hear 0 referee before_kick_off)", b"(hear 0 referee kick_off_l)", b"(hear 10 referee goal_l_1)",
                b"(hear 20 referee foul_charge_r)", b"(hear 30 referee time_over)", b"(init r ok)",
                b"(ok eye on)", b"(ok compression 5)", b"(ok team_graphic 0 0)", b"(ok change_player_type 2 3)",
@@ -87,6 +107,11 @@ def main():
     write("fuzz_global_visual_sensor", "v7", V7 + b"\n".join(v7sees[100:102]) + b"\n")
     old = sees[600].replace(b"((b)", b"((ball)").replace(b"((p ", b"((player ").replace(b"((g ", b"((goal ")
     write("fuzz_global_visual_sensor", "v6", V6 + old + b"\n")
+    v5sees = [l for l in v5 if l.startswith(b"(see ")]
+    write("fuzz_global_visual_sensor", "v5", V5 + b"\n".join(v5sees[200:202]) + b"\n")
+    tokens = [l for l in v19 if l.startswith(b"(see_global") and (b" f)" in l or b" y)" in l)]
+    if tokens:
+        write("fuzz_global_visual_sensor", "v19-tokens", V19 + b"\n".join(tokens[:2]) + b"\n")
 
     # Parameter messages.
     sp13 = first(full, b"(server_param")
@@ -99,6 +124,8 @@ def main():
     write("fuzz_rcss_param_parser", "server7", bytes([2]) + sp7)
     write("fuzz_rcss_param_parser", "player13", bytes([3]) + pp13)
     write("fuzz_rcss_param_parser", "player7", bytes([4]) + pp7)
+    write("fuzz_rcss_param_parser", "server19", bytes([1]) + first(v19, b"(server_param"))
+    write("fuzz_rcss_param_parser", "player19", bytes([3]) + first(v19, b"(player_param"))
 
     # Player types, named and positional.
     types13 = [l for l in full if l.startswith(b"(player_type ")]
@@ -107,6 +134,8 @@ def main():
         write("fuzz_player_type", "v13-%d" % i, types13[i])
     for i in (0, 9):
         write("fuzz_player_type", "v7-%d" % i, types7[i])
+    types19 = [l for l in v19 if l.startswith(b"(player_type ")]
+    write("fuzz_player_type", "v19-6", types19[6])
 
     # Command lines and configuration files.
     write("fuzz_cmd_line_parser", "full", b"\n".join([

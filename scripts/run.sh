@@ -5,7 +5,7 @@
 # it replays the bundled recorded match offline in place of the server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/build.sh
+scripts/build.sh run
 
 server_listening() {
   command -v ss >/dev/null 2>&1 && ss -Hlun 'sport = :6002' 2>/dev/null | grep -q .

@@ -16,12 +16,34 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 
 namespace pelk {
 
 namespace {
 
 constexpr std::int32_t MAT_LOG_LEVEL = 0x40000;
+
+// The protocol versions the coach speaks: those the server offers an online
+// coach from the first one that answers the registration in a readable form.
+constexpr double MIN_VERSION = 5.0;
+constexpr double MAX_VERSION = 19.0;
+
+// How often a registration the server refused for want of the team is repeated.
+constexpr std::chrono::milliseconds TEAM_RETRY_INTERVAL(500);
+
+// Text from the command line, shown on one line: control characters become '?'.
+std::string printable(const std::string& text)
+{
+    std::string shown = text;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return shown;
+}
 
 bool startsWith(const char* text, const char* prefix)
 {
@@ -70,25 +92,33 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
     if (help) {
         system_options.printHelp(std::cout, true);
         coach_options.printHelp(std::cout, true);
+        M_exit_status = EXIT_RAN;
         return false;
     }
 
+    std::vector<std::string> rejected;
     if (!config_file_path.empty()) {
         ConfFileParser conf_parser(config_file_path, ":=", "");
         conf_parser.parse(coach_options);
+        rejected = conf_parser.rejectedNames();
     }
 
     cmd_parser.parse(coach_options);
 
-    if (M_config.version() < 1.0 || M_config.version() >= 14.0) {
-        std::cerr << "Unsupported client version: " << M_config.version() << std::endl;
+    // A value the file got wrong counts only when the command line gave none.
+    rejected.erase(std::remove_if(rejected.begin(), rejected.end(),
+                                  [&](const std::string& name) { return cmd_parser.count(name) > 0; }),
+                   rejected.end());
+    rejected.insert(rejected.end(), cmd_parser.rejectedNames().begin(), cmd_parser.rejectedNames().end());
+    if (!checkStartOptions(rejected)) {
         return false;
     }
 
     if (M_config.typeInference() == "motion") {
         M_worldmodel.setTypeInference(GlobalWorldModel::TypeInference::MOTION, M_config.version() >= 13.0);
     } else if (M_config.typeInference() != "classic") {
-        std::cerr << "Unknown type inference: " << M_config.typeInference() << " (classic or motion)" << std::endl;
+        fail(EXIT_BAD_OPTION, "coach: ***ERROR*** unknown type inference " + M_config.typeInference()
+                                  + ": classic or motion");
         return false;
     }
 
@@ -123,6 +153,54 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
     return true;
 }
 
+bool CoachAgent::checkStartOptions(const std::vector<std::string>& rejected)
+{
+    // Without these the coach would register with something the user did not ask for.
+    const char* const needed[] = {"team_name", "host", "port", "version"};
+    for (const std::string& name : rejected) {
+        if (std::find(std::begin(needed), std::end(needed), name) != std::end(needed)) {
+            fail(EXIT_BAD_OPTION, "coach: ***ERROR*** cannot start without a valid --" + name);
+            return false;
+        }
+    }
+    if (M_config.version() < MIN_VERSION || M_config.version() >= MAX_VERSION + 1.0) {
+        std::ostringstream line;
+        line << "Unsupported client version: " << M_config.version() << " (the coach speaks protocol "
+             << MIN_VERSION << " to " << MAX_VERSION << ")";
+        fail(EXIT_BAD_OPTION, line.str());
+        return false;
+    }
+    if (!CoachConfig::isValidTeamName(M_config.teamName())) {
+        fail(EXIT_BAD_OPTION, "coach: ***ERROR*** invalid team name [" + printable(M_config.teamName())
+                                  + "]: 1 to 15 letters, digits, '+', '-' or '_'");
+        return false;
+    }
+    if (M_config.useCoachName() && !M_config.coachName().empty()
+        && !CoachConfig::isValidTeamName(M_config.coachName())) {
+        fail(EXIT_BAD_OPTION, "coach: ***ERROR*** invalid coach name [" + printable(M_config.coachName())
+                                  + "]: 1 to 15 letters, digits, '+', '-' or '_'");
+        return false;
+    }
+    if (M_config.host().empty()) {
+        fail(EXIT_BAD_OPTION, "coach: ***ERROR*** the server host name is empty");
+        return false;
+    }
+    if (M_config.port() < 1 || M_config.port() > 65535) {
+        fail(EXIT_BAD_OPTION, "coach: ***ERROR*** invalid port " + std::to_string(M_config.port()) + ": 1 to 65535");
+        return false;
+    }
+    return true;
+}
+
+void CoachAgent::fail(int status, const std::string& line)
+{
+    std::cerr << line << std::endl;
+    M_exit_status = status;
+    if (M_client) {
+        M_client->setServerAlive(false);
+    }
+}
+
 bool CoachAgent::handleStart()
 {
     if (!M_client) {
@@ -132,15 +210,10 @@ bool CoachAgent::handleStart()
         return handleStartOffline();
     }
 
-    if (M_config.host().empty()) {
-        std::cerr << M_config.teamName() << " coach: ***ERROR*** coach: server host name is empty" << std::endl;
-        M_client->setServerAlive(false);
-        return false;
-    }
-
     if (!M_client->connectTo(M_config.host().c_str(), M_config.port(), M_config.intervalMsec())) {
-        std::cerr << M_config.teamName() << " coach: ***ERROR*** Failed to connect." << std::endl;
-        M_client->setServerAlive(false);
+        fail(EXIT_UNKNOWN_HOST,
+             M_config.teamName() + " coach: ***ERROR*** cannot reach the server: unknown host [" + M_config.host() + "]");
+        return false;
     }
 
     sendInitCommand();
@@ -154,6 +227,8 @@ bool CoachAgent::handleStartOffline()
     }
     const std::string path = logDirectory() + M_config.teamName() + "-coachMAT" + M_config.logExt();
     if (!M_client->openOfflineFile(path)) {
+        fail(EXIT_NO_TRACE, M_config.teamName() + " coach: ***ERROR*** nothing to replay: the trace [" + path
+                                + "] is missing or empty");
         return false;
     }
     M_client->setServerAlive(true);
@@ -167,6 +242,12 @@ void CoachAgent::sendInitCommand()
         std::cerr << M_config.teamName() << " coach: server is not alive" << std::endl;
         return;
     }
+
+    const auto now = std::chrono::steady_clock::now();
+    if (!M_waiting_for_team) {
+        M_first_init_time = now;
+    }
+    M_last_init_time = now;
 
     const std::string coach_name =
         (M_config.useCoachName() && !M_config.coachName().empty()) ? M_config.coachName() : std::string();
@@ -270,6 +351,11 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec)
         matLog.flush();
     }
 
+    if (!M_registered) {
+        handleRegistrationTimeout(waited_msec);
+        return;
+    }
+
     const long limit_msec = static_cast<long>(M_config.serverWaitSeconds()) * 1000;
     if (waited_msec > limit_msec) {
         if (M_config.useEye() || waited_msec > limit_msec * 2) {
@@ -286,6 +372,30 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec)
             || waited_msec >= 20 * ServerParam::instance().slowDownFactor())) {
         debugLog.addText(1, "----- TIMEOUT DECISION !! [%d]ms from last sensory", waited_msec);
         action();
+    }
+}
+
+void CoachAgent::handleRegistrationTimeout(int waited_msec)
+{
+    if (!M_client->isServerAlive()) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::seconds limit(M_config.serverWaitSeconds());
+    if (M_waiting_for_team) {
+        if (now - M_first_init_time > limit) {
+            fail(EXIT_NO_TEAM, M_config.teamName() + " coach: ***ERROR*** the players of team " + M_config.teamName()
+                                   + " did not connect to the server within "
+                                   + std::to_string(M_config.serverWaitSeconds()) + " seconds");
+        } else if (now - M_last_init_time >= TEAM_RETRY_INTERVAL) {
+            sendInitCommand();
+        }
+        return;
+    }
+    if (waited_msec > M_config.serverWaitSeconds() * 1000) {
+        fail(EXIT_NO_SERVER, M_config.teamName() + " coach: ***ERROR*** no answer from the server at "
+                                 + M_config.host() + ":" + std::to_string(M_config.port()) + " within "
+                                 + std::to_string(M_config.serverWaitSeconds()) + " seconds");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "pelk/coach/soccer_agent.h"
 #include "pelk/common/game_time.h"
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,20 @@ namespace pelk {
 
 class CoachAgentImpl;
 class CoachCommand;
+
+// The exit status of a coach program, by cause. A run that registered ends
+// with RAN whatever ended it (the match, a goodbye, a silent server); every
+// other cause is reported by one line on std::cerr.
+enum CoachExitStatus {
+    EXIT_RAN = 0,           // registered and ran to its end; also --help
+    EXIT_SIGNAL = 1,        // stopped by SIGINT, SIGTERM or SIGHUP ("(bye)" sent)
+    EXIT_BAD_OPTION = 2,    // an option value the coach cannot start with
+    EXIT_NO_SERVER = 3,     // no answer from the server within the silence limit
+    EXIT_UNKNOWN_HOST = 4,  // the server's host name could not be resolved
+    EXIT_REFUSED = 5,       // the server refused the registration, or its reply was unreadable
+    EXIT_NO_TEAM = 6,       // the team's players never connected within the silence limit
+    EXIT_NO_TRACE = 7,      // the replay trace is missing or empty
+};
 class SayMessageParser;
 class TeamGraphic;
 
@@ -35,6 +50,11 @@ public:
     void handleMessage() override;
     void handleTimeout(int timeout_count, int waited_msec) override;
     void handleExit() override;
+
+    // EXIT_RAN until something failed; see CoachExitStatus.
+    int exitStatus() const { return M_exit_status; }
+    // Whether the server accepted the registration (or the replay holds it).
+    bool registered() const { return M_registered; }
 
     const CoachConfig& config() const { return M_config; }
     const GlobalWorldModel& world() const { return M_worldmodel; }
@@ -80,7 +100,15 @@ protected:
     void parseMessage(const char* message);
 
 private:
+    // Refuses the options the coach cannot connect without; rejected holds the
+    // long names whose value was missing or refused. False after one line.
+    bool checkStartOptions(const std::vector<std::string>& rejected);
+    // Ends the run with status after one line on std::cerr.
+    void fail(int status, const std::string& line);
     void sendInitCommand();
+    // Before registration: resends the init command while the team is awaited,
+    // and gives up after the silence limit.
+    void handleRegistrationTimeout(int waited_msec);
     void action();
     bool parseTime(const char* message, bool by_see_global);
     void openDebugLog();
@@ -99,6 +127,7 @@ private:
     void analyzePlayerParam(const char* message);
     void analyzeServerParam(const char* message);
     void analyzeInit(const char* message);
+    void analyzeError(const char* message);
 
     std::unique_ptr<CoachAgentImpl> M_impl;
     std::vector<std::string> M_startup_messages;
@@ -108,6 +137,11 @@ private:
     GlobalWorldModel M_worldmodel;
     MatchReport M_report;
     std::set<std::pair<int, int>> M_team_graphic_ok_set;
+    int M_exit_status = EXIT_RAN;
+    bool M_registered = false;
+    bool M_waiting_for_team = false;  // the server has not seen the team's players yet
+    std::chrono::steady_clock::time_point M_first_init_time;
+    std::chrono::steady_clock::time_point M_last_init_time;
 };
 
 }  // namespace pelk

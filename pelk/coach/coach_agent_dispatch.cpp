@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace pelk {
 
@@ -23,11 +24,19 @@ bool startsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
+// A protocol version as the init command writes it: 13 -> "13", 9.5 -> "9.5".
+std::string versionText(double version)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.6g", version);
+    return text;
+}
+
 }  // namespace
 
 void CoachAgent::parseMessage(const char* message)
 {
-    if (startsWith(message, "(see_global ")) {
+    if (startsWith(message, "(see_global ") || startsWith(message, "(see ")) {
         analyzeSeeGlobal(message);
     } else if (startsWith(message, "(hear ")) {
         analyzeHear(message);
@@ -45,8 +54,9 @@ void CoachAgent::parseMessage(const char* message)
         analyzeServerParam(message);
     } else if (startsWith(message, "(ok ")) {
         analyzeOK(message);
-    } else if (startsWith(message, "(error ") || startsWith(message, "(warning ")
-               || startsWith(message, "(score ")) {
+    } else if (startsWith(message, "(error ")) {
+        analyzeError(message);
+    } else if (startsWith(message, "(warning ") || startsWith(message, "(score ")) {
         std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time() << " recv " << message << std::endl;
     } else if (startsWith(message, "(init ")) {
         analyzeInit(message);
@@ -206,16 +216,27 @@ void CoachAgent::analyzeOK(const char* message)
     std::cout << team << " coach: " << time << " recv " << message << std::endl;
 }
 
+// "(ok team_names[ (team l NAME)][ (team r NAME)])": the server names only
+// the sides that have players. A coach that does not know its side yet
+// (protocol 5) takes it from here.
 void CoachAgent::analyzeTeamNames(const char* message)
 {
-    char left[32];
-    char right[32];
-    const int n = std::sscanf(message, "(ok team_names (team l %31[^)]) (team r %31[^)]))", left, right);
-    if (n >= 1) {
-        M_worldmodel.setTeamName(LEFT, left);
-    }
-    if (n >= 2) {
-        M_worldmodel.setTeamName(RIGHT, right);
+    const struct {
+        SideId side;
+        const char* head;
+    } sides[] = {{LEFT, "(team l "}, {RIGHT, "(team r "}};
+    for (const auto& s : sides) {
+        const char* at = std::strstr(message, s.head);
+        char name[32];
+        if (at == nullptr || std::sscanf(at + std::strlen(s.head), "%31[^)]", name) != 1) {
+            continue;
+        }
+        M_worldmodel.setTeamName(s.side, name);
+        if (M_worldmodel.ourSide() == NEUTRAL && M_config.teamName() == name) {
+            M_worldmodel.setOurSide(s.side);
+            std::cout << M_config.teamName() << " coach: playing on the " << (s.side == LEFT ? "left" : "right")
+                      << " side" << std::endl;
+        }
     }
 }
 
@@ -242,26 +263,54 @@ void CoachAgent::analyzeServerParam(const char* message)
     }
 }
 
+void CoachAgent::analyzeError(const char* message)
+{
+    const std::string& team = M_config.teamName();
+    if (M_registered || M_client->clientMode() != ONLINE) {
+        std::cerr << team << " coach: " << M_worldmodel.time() << " recv " << message << std::endl;
+        return;
+    }
+    // The players of the team register first; until then the server knows no such team.
+    if (startsWith(message, "(error no_such_team)")) {
+        if (!M_waiting_for_team) {
+            std::cout << team << " coach: waiting for the players of team " << team
+                      << " to connect to the server" << std::endl;
+            M_waiting_for_team = true;
+        }
+        return;
+    }
+    fail(EXIT_REFUSED, team + " coach: ***ERROR*** the server refused the registration (protocol "
+                           + versionText(M_config.version()) + "): " + message);
+}
+
 void CoachAgent::analyzeInit(const char* message)
 {
-    char side_char = '\0';
-    if (std::sscanf(message, "(init %c ok)", &side_char) < 1) {
-        M_client->setServerAlive(false);
-        return;
-    }
-
+    const std::string& team = M_config.teamName();
     SideId side = NEUTRAL;
-    if (side_char == 'l') {
-        side = LEFT;
-    } else if (side_char == 'r') {
-        side = RIGHT;
+    char side_char = '\0';
+    int end = -1;
+    if (std::strcmp(message, "(init ok)") == 0) {
+        // Protocol 5 names no side; the server's team names tell it below.
+        if (M_config.version() >= 6.0) {
+            fail(EXIT_REFUSED, team + " coach: ***ERROR*** the server answered the registration in the form of "
+                                   "protocol 5, not of the requested "
+                                   + versionText(M_config.version()) + ": " + message);
+            return;
+        }
+    } else if (std::sscanf(message, "(init %c ok)%n", &side_char, &end) == 1 && end > 0
+               && message[std::strspn(message + end, " \n") + end] == '\0'
+               && (side_char == 'l' || side_char == 'r')) {
+        side = side_char == 'l' ? LEFT : RIGHT;
     } else {
-        std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time() << " received unexpected init message. "
-                  << message << std::endl;
+        std::cerr << team << " coach: " << M_worldmodel.time() << " received unexpected init message. " << message
+                  << std::endl;
+        M_exit_status = EXIT_REFUSED;
         M_client->setServerAlive(false);
         return;
     }
 
+    M_registered = true;
+    M_waiting_for_team = false;
     M_worldmodel.setOurSide(side);
 
     if (M_config.debug()) {
@@ -271,10 +320,13 @@ void CoachAgent::analyzeInit(const char* message)
         doEye(true);
     }
     if (M_config.hearSay()) {
-        M_impl->M_audio_sensor.setTeamName(M_config.teamName());
+        M_impl->M_audio_sensor.setTeamName(M_config.teamName(), M_config.version() >= 7.0);
     }
     if (M_config.compression() >= 1 && M_config.compression() <= 9) {
         sendCommand(CoachCompressionCommand(M_config.compression()));
+    }
+    if (side == NEUTRAL) {
+        doTeamNames();
     }
     openMatLog();
 }

@@ -62,9 +62,9 @@ CoachAudioSensor::CoachAudioSensor()
 
 CoachAudioSensor::~CoachAudioSensor() = default;
 
-void CoachAudioSensor::setTeamName(const std::string& team_name)
+void CoachAudioSensor::setTeamName(const std::string& team_name, bool quoted)
 {
-    M_team_name = '"' + team_name + '"';
+    M_team_name = quoted ? '"' + team_name + '"' : team_name;
 }
 
 void CoachAudioSensor::addParser(std::shared_ptr<SayMessageParser> parser)

@@ -34,8 +34,9 @@ public:
     CoachAudioSensor();
     ~CoachAudioSensor();
 
-    // The own team's name as the sender part carries it: in double quotes.
-    void setTeamName(const std::string& team_name);
+    // The own team's name as the sender part carries it: in double quotes
+    // (protocol 7 on), or bare when quoted is false (older protocols).
+    void setTeamName(const std::string& team_name, bool quoted = true);
     const std::string& teamName() const { return M_team_name; }
 
     // Registers a parser under its header character; an empty pointer or a

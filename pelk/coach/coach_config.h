@@ -14,8 +14,13 @@ public:
     CoachConfig() = default;
 
     // Registers every field as an option of map ("Coach options"), in the
-    // order of the help output.
+    // order of the help output, each with its description.
     void createParamMap(ParamMap& map);
+
+    // Whether name can be sent in the init command as it stands: 1 to 15
+    // letters, digits, '+', '-' or '_' (a part of what the server reads as a
+    // name, which it would cut at 15 characters without a word).
+    static bool isValidTeamName(const std::string& name);
 
     const std::string& teamName() const { return M_team_name; }
     double version() const { return M_version; }

@@ -169,8 +169,9 @@ const char* skipToken(const char* p)
     return p;
 }
 
-// Reads the action tokens after a player's numbers up to its ")": "k" kicking,
-// "t" tackling, a number the pointing direction. Other words are passed over.
+// Reads the tokens after a player's numbers up to its ")": "k" kicking,
+// "t" tackling, "f" charged with a foul, "y" / "r" a yellow / red card, a
+// number the pointing direction. Other words are passed over.
 const char* readActionTokens(const char* p, SeenPlayer& player)
 {
     while (*p != '\0' && *p != ')') {
@@ -178,15 +179,31 @@ const char* readActionTokens(const char* p, SeenPlayer& player)
             ++p;
             continue;
         }
-        if (*p == 'k') {
+        switch (*p) {
+        case 'k':
             player.kicked = true;
             p = skipToken(p);
             continue;
-        }
-        if (*p == 't') {
+        case 't':
             player.tackle_count = 1;
             p = skipToken(p);
             continue;
+        case 'f':
+            player.foul_charged = true;
+            p = skipToken(p);
+            continue;
+        case 'y':
+            if (player.card != Card::RED) {
+                player.card = Card::YELLOW;
+            }
+            p = skipToken(p);
+            continue;
+        case 'r':
+            player.card = Card::RED;
+            p = skipToken(p);
+            continue;
+        default:
+            break;
         }
         char* end = nullptr;
         const double dir = std::strtod(p, &end);
@@ -341,10 +358,18 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
                       << "***ERROR*** invalide message(5) [" << q << "]" << std::endl;
             break;
         }
-        player.pos = Vector2D(x, y);
-        player.vel = Vector2D(vx, vy);
-        player.body = AngleDeg::normalize_angle(body);
-        player.face = AngleDeg::normalize_angle(body + neck);
+        if (old) {
+            // The long format gives the angles before the velocity.
+            player.pos = Vector2D(x, y);
+            player.vel = Vector2D(numbers[4], numbers[5]);
+            player.body = AngleDeg::normalize_angle(numbers[2]);
+            player.face = AngleDeg::normalize_angle(numbers[2] + numbers[3]);
+        } else {
+            player.pos = Vector2D(x, y);
+            player.vel = Vector2D(vx, vy);
+            player.body = AngleDeg::normalize_angle(body);
+            player.face = AngleDeg::normalize_angle(body + neck);
+        }
 
         const char* r = advance(q, m);
         if (!old) {

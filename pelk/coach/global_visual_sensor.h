@@ -11,11 +11,13 @@
 
 namespace pelk {
 
-// Reads one "(see_global " message; keeps only the result of the last one.
+// Reads one global view; keeps only the result of the last one.
 //
-// Protocol version 7 and later use the short object names "(b)" and "((p "
-// with quoted team words and optional action tokens; older versions use
-// "(ball)" and "((player ". The first team word of a message is the left
+// Protocol version 7 and later send "(see_global " with the short object names
+// "(b)" and "((p ", quoted team words, the numbers x y vx vy body neck and
+// optional tokens (actions; from version 14 on also fouls and cards). Older
+// versions send "(see " with "(ball)" and "((player ", bare team words and the
+// numbers x y body neck vx vy, without tokens. The first team word of a message is the left
 // team, the second the right one. A malformed message is reported by one
 // "***ERROR***" line on std::cerr: a broken ball object leaves no players and
 // the previous ball; a broken player keeps the players read before it. The

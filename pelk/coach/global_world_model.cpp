@@ -77,18 +77,25 @@ void GlobalWorldModel::updateGameMode(const GameMode& game_mode, const GameTime&
     if (game_mode.type() == BeforeKickOff) {
         M_type_change_count_left = 0;
         M_type_change_count_right = 0;
-
-        // The budget is renewed when the normal halves are over. Without a
-        // positive length of the normal halves there is no such end: no grant.
-        const ServerParam& param = ServerParam::instance();
-        const long normal_time = static_cast<long>(param.nrNormalHalfs()) * param.halfTime();
-        if (current.cycle > 0 && normal_time > 0 && current.cycle % normal_time == 0) {
-            std::cerr << "coach: " << current << " add new freeform allowed" << std::endl;
-            M_freeform_allowed += param.sayCoachCntMax();
-        }
     } else if (game_mode.type() == PlayOn) {
         M_playon_start_cycle = static_cast<int>(current.cycle);
     }
+    renewFreeform(current);
+}
+
+void GlobalWorldModel::renewFreeform(const GameTime& current)
+{
+    // The server grants a new budget at every running cycle that is a multiple
+    // of the normal halves' length in cycles; without a positive length, never.
+    const ServerParam& param = ServerParam::instance();
+    const long normal_time = static_cast<long>(param.nrNormalHalfs()) * param.halfTimeCycles();
+    if (current.cycle <= 0 || current.stopped != 0 || normal_time <= 0 || current.cycle % normal_time != 0
+        || current.cycle == M_freeform_renewal_cycle) {
+        return;
+    }
+    M_freeform_renewal_cycle = current.cycle;
+    std::cerr << "coach: " << current << " add new freeform allowed" << std::endl;
+    M_freeform_allowed += param.sayCoachCntMax();
 }
 
 bool GlobalWorldModel::canSendFreeform() const
@@ -179,6 +186,7 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
         return;
     }
     M_see_time = current;
+    renewFreeform(current);
 
     if (!sensor.teamNameLeft().empty()) {
         M_team_name_left = sensor.teamNameLeft();
@@ -207,6 +215,8 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
         kept->body = seen.body;
         kept->face = seen.face;
         kept->kicked = seen.kicked;
+        kept->card = seen.card;
+        kept->foul_charged = seen.foul_charged;
         if (seen.pointing_count > 0) {
             ++kept->pointing_count;
             kept->pointing_dir = seen.pointing_dir;

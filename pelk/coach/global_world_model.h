@@ -47,8 +47,9 @@ public:
     void setServerParam();
     // An empty name is reported and still stored.
     void setTeamName(SideId side, const std::string& name);
-    // A referee play mode heard at time current. A before-kick-off at the end
-    // of the normal halves grants a new freeform budget.
+    // A referee play mode heard at time current. Like a see_global, a
+    // running cycle at a multiple of the normal halves' length (in cycles)
+    // grants a new freeform budget, once per such cycle, as the server does.
     void updateGameMode(const GameMode& game_mode, const GameTime& current);
     // The see_global the sensor read at time current (the caller makes sure the
     // sensor's time is current). A second update for the same time only
@@ -110,6 +111,7 @@ public:
 
 private:
     void recountTypes(SideId side);
+    void renewFreeform(const GameTime& current);
     void rebuildSideLists();
 
     std::shared_ptr<AudioMemory> M_audio_memory;
@@ -136,6 +138,7 @@ private:
     int M_playon_start_cycle = 0;
     int M_freeform_allowed;
     int M_freeform_count = 0;
+    long M_freeform_renewal_cycle = 0;  // the cycle of the last renewal, 0 before any
 };
 
 }  // namespace pelk

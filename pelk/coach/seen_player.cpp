@@ -18,6 +18,14 @@ std::ostream& printSeenPlayer(std::ostream& os, const SeenPlayer& player)
     if (player.tackle_count > 0) {
         os << " tackle=" << player.tackle_count;
     }
+    if (player.foul_charged) {
+        os << " foul";
+    }
+    if (player.card == Card::YELLOW) {
+        os << " yellow";
+    } else if (player.card == Card::RED) {
+        os << " red";
+    }
     return os;
 }
 

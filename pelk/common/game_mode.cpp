@@ -66,6 +66,12 @@ const std::unordered_map<std::string, ModeAndSide>& playModeTable()
         {"penalty_winner_l", {TimeOver, NEUTRAL}},
         {"penalty_winner_r", {TimeOver, NEUTRAL}},
         {"penalty_draw", {TimeOver, NEUTRAL}},
+        {"foul_charge_l", {FoulCharge, LEFT}},
+        {"foul_charge_r", {FoulCharge, RIGHT}},
+        {"foul_push_l", {FoulPush, LEFT}},
+        {"foul_push_r", {FoulPush, RIGHT}},
+        {"illegal_defense_l", {IllegalDefense, LEFT}},
+        {"illegal_defense_r", {IllegalDefense, RIGHT}},
     };
     return table;
 }
@@ -123,9 +129,9 @@ const char* printedName(PlayMode type)
         " half_time",           // HalfTime
         nullptr,                // ReservedMode12
         nullptr,                // ReservedMode13
-        nullptr,                // ReservedMode14
-        nullptr,                // ReservedMode15
-        nullptr,                // ReservedMode16
+        " foul_charge",         // FoulCharge
+        " foul_push",           // FoulPush
+        " illegal_defense",     // IllegalDefense
         nullptr,                // ReservedMode17
         " back_pass",           // BackPass
         " free_kick_fault",     // FreeKickFault
@@ -189,6 +195,9 @@ bool GameMode::isServerCycleStoppedMode() const
     case BackPass:
     case FreeKickFault:
     case CatchFault:
+    case FoulCharge:
+    case FoulPush:
+    case IllegalDefense:
         return true;
     default:
         return false;
@@ -215,6 +224,9 @@ bool GameMode::isOurSetPlay(SideId our_side) const
     case BackPass:
     case FreeKickFault:
     case CatchFault:
+    case FoulCharge:
+    case FoulPush:
+    case IllegalDefense:
         // The side named is the offender.
         return M_side != our_side;
     default:

@@ -44,6 +44,12 @@ enum PlayMode {
     GoalieCatchBall = 29,
     TimeExtended = 30,
     PlayModeMax = 31,  // the answer for a text that is not known
+
+    // Modes of protocol 14 on, in reserved numbers. The side named is the
+    // offender; the server's clock stands still in them.
+    FoulCharge = ReservedMode14,
+    FoulPush = ReservedMode15,
+    IllegalDefense = ReservedMode16,
 };
 
 // The play mode as last announced by the referee, with the side it favours

@@ -131,7 +131,12 @@ int BasicClient::receiveMessage()
         return 0;
     }
 
-    const int n = M_socket->receive(M_buffer, MAX_MESSAGE);
+    // The datagram the wait has read comes first.
+    int n = M_pending_length;
+    M_pending_length = 0;
+    if (n == 0) {
+        n = M_socket->receive(M_buffer, MAX_MESSAGE);
+    }
     if (n <= 0) {
         return n;
     }
@@ -201,45 +206,30 @@ void BasicClient::runOffline(SoccerAgent* agent)
     }
 }
 
-void BasicClient::runOnline(SoccerAgent* agent)
+BasicClient::WaitResult BasicClient::waitForDatagram(std::chrono::steady_clock::time_point deadline)
 {
     using Clock = std::chrono::steady_clock;
-    int timeout_count = 0;
-    int waited_msec = 0;
-    // The end of the current wait. Datagrams from other hosts do not count as
-    // news from the server: they are dropped and the wait goes on to its end.
-    Clock::time_point deadline;
-    bool resume_wait = false;
-    while (M_server_alive) {
+    const int fd = socketFd();
+    if (fd == -1) {
+        return WaitResult::ERROR;
+    }
+    if (fd >= FD_SETSIZE) {
+        // A read set cannot hold this descriptor.
+        std::cerr << "select: " << std::strerror(EINVAL) << std::endl;
+        return WaitResult::ERROR;
+    }
+    for (;;) {
         if (stopRequested()) {
-            return;
+            return WaitResult::STOP;
         }
-        const int fd = socketFd();
-        if (fd == -1) {
-            break;
-        }
-        if (fd >= FD_SETSIZE) {
-            // A read set cannot hold this descriptor.
-            std::cerr << "select: " << std::strerror(EINVAL) << std::endl;
-            break;
-        }
-
+        const long long left_usec = std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count());
+        timeval interval;
+        interval.tv_sec = static_cast<time_t>(left_usec / 1000000);
+        interval.tv_usec = static_cast<suseconds_t>(left_usec % 1000000);
         fd_set read_fds;
         FD_ZERO(&read_fds);
         FD_SET(fd, &read_fds);
-        timeval interval;
-        if (resume_wait) {
-            const long long left_usec = std::max<long long>(
-                0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count());
-            interval.tv_sec = static_cast<time_t>(left_usec / 1000000);
-            interval.tv_usec = static_cast<suseconds_t>(left_usec % 1000000);
-        } else {
-            deadline = Clock::now() + std::chrono::milliseconds(M_interval_msec);
-            interval.tv_sec = M_interval_msec / 1000;
-            interval.tv_usec = (M_interval_msec % 1000) * 1000;
-        }
-        resume_wait = false;
-
         const int ret = ::select(fd + 1, &read_fds, nullptr, nullptr, &interval);
         if (ret < 0) {
             const int err = errno;
@@ -247,18 +237,45 @@ void BasicClient::runOnline(SoccerAgent* agent)
                 continue;  // a signal is not a failure; the next turn checks for a stop
             }
             std::cerr << "select: " << std::strerror(err) << std::endl;
-            break;
+            return WaitResult::ERROR;
         }
         if (ret == 0) {
-            ++timeout_count;
-            waited_msec += M_interval_msec;
-            agent->handleTimeout(timeout_count, waited_msec);
-        } else if (!M_socket->dropForeignDatagrams()) {
-            resume_wait = true;
-        } else {
+            return WaitResult::TIMEOUT;
+        }
+        // The one read of the datagram; the socket drops those of strangers,
+        // which neither end the wait nor count as news from the server.
+        const int n = M_socket->receive(M_buffer, MAX_MESSAGE);
+        if (n > 0) {
+            M_pending_length = n;
+            return WaitResult::DATAGRAM;
+        }
+        if (n < 0) {
+            return WaitResult::ERROR;
+        }
+    }
+}
+
+void BasicClient::runOnline(SoccerAgent* agent)
+{
+    using Clock = std::chrono::steady_clock;
+    int timeout_count = 0;
+    int waited_msec = 0;
+    while (M_server_alive) {
+        const WaitResult result = waitForDatagram(Clock::now() + std::chrono::milliseconds(M_interval_msec));
+        switch (result) {
+        case WaitResult::DATAGRAM:
             waited_msec = 0;
             agent->handleMessage();
             timeout_count = 0;
+            break;
+        case WaitResult::TIMEOUT:
+            ++timeout_count;
+            waited_msec += M_interval_msec;
+            agent->handleTimeout(timeout_count, waited_msec);
+            break;
+        case WaitResult::STOP:
+        case WaitResult::ERROR:
+            return;
         }
     }
 }

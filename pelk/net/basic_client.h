@@ -4,6 +4,7 @@
 #include "pelk/net/client_mode.h"
 #include "pelk/net/trace_reader.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,10 @@ class GZCompressor;
 class GZDecompressor;
 
 // The transport and the program's only event loop. Online it owns a
-// non-blocking UDP socket, waits for datagrams at most M_interval_msec per
-// turn and calls the agent; offline it replays the lines of a message trace.
+// non-blocking UDP socket, waits in one place for a datagram from the server
+// at most M_interval_msec per turn (the wait reads that datagram; those of
+// other hosts are dropped by the socket) and calls the agent; offline it
+// replays the lines of a message trace.
 // It knows nothing of the protocol and does not own the agent.
 //
 // Stopping on a signal: a termination-signal handler calls requestStop(sig),
@@ -91,6 +94,12 @@ public:
     int socketFd() const;
 
 private:
+    // What ended a wait: a datagram from the server (read, and kept for the
+    // next receiveMessage), the deadline, a stop request, or an error (reported).
+    enum class WaitResult { DATAGRAM, TIMEOUT, STOP, ERROR };
+    // Online: waits until the deadline for a datagram from the server's host.
+    WaitResult waitForDatagram(std::chrono::steady_clock::time_point deadline);
+
     // The two loops of run(); each also ends on a stop request.
     void runOnline(SoccerAgent* agent);
     void runOffline(SoccerAgent* agent);
@@ -102,6 +111,7 @@ private:
     bool M_server_alive = false;
     int M_interval_msec = 10;
     char M_buffer[MAX_MESSAGE + 1] = {};
+    int M_pending_length = 0;  // a datagram read by the wait, not yet taken by receiveMessage
     std::shared_ptr<GZCompressor> M_compressor;
     std::shared_ptr<GZDecompressor> M_decompressor;
     int M_compression_level = 0;

@@ -65,24 +65,4 @@ int UDPSocket::receive(char* buffer, std::size_t length)
     }
 }
 
-bool UDPSocket::dropForeignDatagrams()
-{
-    const in_addr_t server = addr().M_dest.sin_addr.s_addr;
-    for (;;) {
-        sockaddr_in from;
-        std::memset(&from, 0, sizeof(from));
-        socklen_t from_size = sizeof(from);
-        char first;
-        // A peek of one byte tells the sender without taking the datagram.
-        if (::recvfrom(fd(), &first, 1, MSG_PEEK, reinterpret_cast<sockaddr*>(&from), &from_size) < 0) {
-            return errno != EAGAIN && errno != EWOULDBLOCK;
-        }
-        if (from.sin_addr.s_addr == server) {
-            return true;
-        }
-        // Taking one byte of a datagram discards the rest of it.
-        ::recv(fd(), &first, 1, 0);
-    }
-}
-
 }  // namespace pelk

@@ -23,10 +23,6 @@ public:
     // bytes (a longer one is cut); datagrams from other hosts waiting before
     // it are dropped. 0 when none waits, -1 on error.
     int receive(char* buffer, std::size_t length) override;
-    // Drops the waiting datagrams from other hosts up to the first one from
-    // the destination's host, which stays waiting. True when such a datagram
-    // (or an error, for receive to report) waits; false when nothing is left.
-    bool dropForeignDatagrams();
 };
 
 }  // namespace pelk

@@ -91,8 +91,15 @@ bool CmdLineParser::parse(ParamMap& param_map)
         }
 
         const auto value_it = std::next(it);
-        if (value_it == M_args.end()) {
+        if (value_it == M_args.end() || isLongOption(*value_it)) {
+            // A following option is never taken as the value.
+            if (param->isYesNo() && param->parseValue("yes")) {
+                M_parsed_names.push_back(param->longName());
+                it = M_args.erase(it);
+                continue;
+            }
             std::cerr << "***ERROR*** CmdLineParser. No value for [--" << name << "]" << std::endl;
+            M_rejected_names.push_back(param->longName());
             ++it;
             continue;
         }
@@ -102,6 +109,7 @@ bool CmdLineParser::parse(ParamMap& param_map)
         } else {
             std::cerr << "***ERROR*** CmdLineParser. Invalid value. name=[" << name << "] value=[" << *value_it
                       << "]" << std::endl;
+            M_rejected_names.push_back(param->longName());
             it = value_it;
         }
     }

@@ -12,9 +12,12 @@ namespace pelk {
 
 // Applies program arguments to a ParamMap. Long options are written
 // "--name", short ones "-n"; every option but a switch takes the next
-// argument as its value, whatever it looks like. Options are removed from
-// args() as they are applied, so one parser can feed several maps in turn;
-// what no map knew stays in args() for the caller to report.
+// argument as its value, unless that argument starts with "--": then the
+// option has no value. An option without a value is reported, except a
+// yes/no option, which then means yes. Options are removed from args() as
+// they are applied, so one parser can feed several maps in turn; what no map
+// knew, and options whose value was missing or refused, stay in args() for
+// the caller to report.
 class CmdLineParser : public ParamParser {
 public:
     // Takes argv[1] .. argv[argc-1]. An argument "-name=value" (or
@@ -38,11 +41,15 @@ public:
     const std::vector<std::string>& positionalArgs() const { return M_positional_args; }
     // Long names of all options applied, in order, with repetitions.
     const std::vector<std::string>& parsedNames() const { return M_parsed_names; }
+    // Long names of the options whose value was missing or refused (each
+    // reported on std::cerr), in order, with repetitions.
+    const std::vector<std::string>& rejectedNames() const { return M_rejected_names; }
 
 private:
     std::list<std::string> M_args;
     std::vector<std::string> M_positional_args;
     std::vector<std::string> M_parsed_names;
+    std::vector<std::string> M_rejected_names;
 };
 
 }  // namespace pelk

@@ -89,6 +89,7 @@ bool ConfFileParser::parse(ParamMap& param_map)
             std::cerr << "***ERROR*** ConfFileParser. "
                       << "Parse error at line " << line_number << " name=[" << name << "] value=[" << value
                       << "]" << std::endl;
+            M_rejected_names.push_back(param->longName());
         }
     }
 

@@ -4,6 +4,7 @@
 #include "pelk/param/param_parser.h"
 
 #include <string>
+#include <vector>
 
 namespace pelk {
 
@@ -23,6 +24,10 @@ public:
     // False only when the file cannot be opened.
     bool parse(ParamMap& param_map) override;
 
+    // Long names of the options whose value was refused (each reported), in
+    // order, with repetitions.
+    const std::vector<std::string>& rejectedNames() const { return M_rejected_names; }
+
 private:
     // Removes a leading "group ::" from the line; false when it is missing.
     bool stripGroup(std::string& line) const;
@@ -30,6 +35,7 @@ private:
     std::string M_file_path;
     std::string M_delimiters;
     std::string M_group;
+    std::vector<std::string> M_rejected_names;
 };
 
 }  // namespace pelk

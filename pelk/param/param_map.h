@@ -22,6 +22,8 @@ public:
 
     // A switch takes no value on the command line.
     virtual bool isSwitch() const { return false; }
+    // A yes/no option: it takes a value, and written without one it means yes.
+    virtual bool isYesNo() const { return false; }
     // Converts text and stores it; false (with one line on std::cerr, if the
     // kind reports) leaves the variable unchanged.
     virtual bool parseValue(const std::string& text) = 0;
@@ -55,6 +57,7 @@ class ParamGeneric<bool> : public ParamEntity {
 public:
     ParamGeneric(const std::string& long_name, const std::string& short_name, bool* value_ptr,
                  const char* description, bool negate = false);
+    bool isYesNo() const override { return true; }
     bool parseValue(const std::string& text) override;
     std::ostream& printValue(std::ostream& os) const override;
 

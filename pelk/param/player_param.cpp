@@ -20,31 +20,7 @@ PlayerParam::PlayerParam() : M_param_map(std::make_unique<ParamMap>("player_para
 {
     assert(M_param_map);
 
-    M_param_map->add()
-        ("player_types", "", &M_player_types)
-        ("subs_max", "", &M_subs_max)
-        ("pt_max", "", &M_pt_max)
-        ("allow_mult_default_type", "", &M_allow_mult_default_type)
-        ("player_speed_max_delta_min", "", &M_player_speed_max_delta_min)
-        ("player_speed_max_delta_max", "", &M_player_speed_max_delta_max)
-        ("stamina_inc_max_delta_factor", "", &M_stamina_inc_max_delta_factor)
-        ("player_decay_delta_min", "", &M_player_decay_delta_min)
-        ("player_decay_delta_max", "", &M_player_decay_delta_max)
-        ("inertia_moment_delta_factor", "", &M_inertia_moment_delta_factor)
-        ("dash_power_rate_delta_min", "", &M_dash_power_rate_delta_min)
-        ("dash_power_rate_delta_max", "", &M_dash_power_rate_delta_max)
-        ("player_size_delta_factor", "", &M_player_size_delta_factor)
-        ("kickable_margin_delta_min", "", &M_kickable_margin_delta_min)
-        ("kickable_margin_delta_max", "", &M_kickable_margin_delta_max)
-        ("kick_rand_delta_factor", "", &M_kick_rand_delta_factor)
-        ("extra_stamina_delta_min", "", &M_extra_stamina_delta_min)
-        ("extra_stamina_delta_max", "", &M_extra_stamina_delta_max)
-        ("effort_max_delta_factor", "", &M_effort_max_delta_factor)
-        ("effort_min_delta_factor", "", &M_effort_min_delta_factor)
-        ("random_seed", "", &M_random_seed)
-        ("new_dash_power_rate_delta_min", "", &M_new_dash_power_rate_delta_min)
-        ("new_dash_power_rate_delta_max", "", &M_new_dash_power_rate_delta_max)
-        ("new_stamina_inc_max_delta_factor", "", &M_new_stamina_inc_max_delta_factor);
+    PELK_PLAYER_PARAMS(PELK_PARAM_REGISTER)
 }
 
 PlayerParam::~PlayerParam() = default;

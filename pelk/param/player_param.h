@@ -1,6 +1,9 @@
 #ifndef PELK_PARAM_PLAYER_PARAM_H
 #define PELK_PARAM_PLAYER_PARAM_H
 
+#include "pelk/param/param_list_support.h"
+#include "pelk/param/player_param_list.h"
+
 #include <memory>
 #include <string>
 
@@ -34,30 +37,8 @@ public:
     ParamMap& paramMap() { return *M_param_map; }
     const ParamMap& paramMap() const { return *M_param_map; }
 
-    int playerTypes() const { return M_player_types; }
-    int subsMax() const { return M_subs_max; }
-    int ptMax() const { return M_pt_max; }
-    bool allowMultDefaultType() const { return M_allow_mult_default_type; }
-    double playerSpeedMaxDeltaMin() const { return M_player_speed_max_delta_min; }
-    double playerSpeedMaxDeltaMax() const { return M_player_speed_max_delta_max; }
-    double staminaIncMaxDeltaFactor() const { return M_stamina_inc_max_delta_factor; }
-    double playerDecayDeltaMin() const { return M_player_decay_delta_min; }
-    double playerDecayDeltaMax() const { return M_player_decay_delta_max; }
-    double inertiaMomentDeltaFactor() const { return M_inertia_moment_delta_factor; }
-    double dashPowerRateDeltaMin() const { return M_dash_power_rate_delta_min; }
-    double dashPowerRateDeltaMax() const { return M_dash_power_rate_delta_max; }
-    double playerSizeDeltaFactor() const { return M_player_size_delta_factor; }
-    double kickableMarginDeltaMin() const { return M_kickable_margin_delta_min; }
-    double kickableMarginDeltaMax() const { return M_kickable_margin_delta_max; }
-    double kickRandDeltaFactor() const { return M_kick_rand_delta_factor; }
-    double extraStaminaDeltaMin() const { return M_extra_stamina_delta_min; }
-    double extraStaminaDeltaMax() const { return M_extra_stamina_delta_max; }
-    double effortMaxDeltaFactor() const { return M_effort_max_delta_factor; }
-    double effortMinDeltaFactor() const { return M_effort_min_delta_factor; }
-    int randomSeed() const { return M_random_seed; }
-    double newDashPowerRateDeltaMin() const { return M_new_dash_power_rate_delta_min; }
-    double newDashPowerRateDeltaMax() const { return M_new_dash_power_rate_delta_max; }
-    double newStaminaIncMaxDeltaFactor() const { return M_new_stamina_inc_max_delta_factor; }
+    // One accessor per listed parameter, named in the list.
+    PELK_PLAYER_PARAMS(PELK_PARAM_ACCESSOR)
 
 private:
     PlayerParam();
@@ -68,30 +49,7 @@ private:
     bool parsePositional(const char* message);
 
     std::unique_ptr<ParamMap> M_param_map;
-    int M_player_types = 7;
-    int M_subs_max = 3;
-    int M_pt_max = 3;
-    bool M_allow_mult_default_type = true;
-    double M_player_speed_max_delta_min = 0.0;
-    double M_player_speed_max_delta_max = 0.0;
-    double M_stamina_inc_max_delta_factor = 0.0;
-    double M_player_decay_delta_min = 0.0;
-    double M_player_decay_delta_max = 0.0;
-    double M_inertia_moment_delta_factor = 25.0;
-    double M_dash_power_rate_delta_min = 0.0;
-    double M_dash_power_rate_delta_max = 0.0;
-    double M_player_size_delta_factor = -100.0;
-    double M_kickable_margin_delta_min = 0.0;
-    double M_kickable_margin_delta_max = 0.2;
-    double M_kick_rand_delta_factor = 0.5;
-    double M_extra_stamina_delta_min = 0.0;
-    double M_extra_stamina_delta_max = 100.0;
-    double M_effort_max_delta_factor = -0.002;
-    double M_effort_min_delta_factor = -0.002;
-    int M_random_seed = -1;
-    double M_new_dash_power_rate_delta_min = 0.0;
-    double M_new_dash_power_rate_delta_max = 0.002;
-    double M_new_stamina_inc_max_delta_factor = -10000.0;
+    PELK_PLAYER_PARAMS(PELK_PARAM_MEMBER)
 };
 
 }  // namespace pelk

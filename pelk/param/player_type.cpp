@@ -62,6 +62,9 @@ void PlayerType::setDefaults(const ServerParam& param)
     M_extra_stamina = param.extraStamina();
     M_effort_max = param.effortInit();
     M_effort_min = param.effortMin();
+    M_kick_power_rate = param.kickPowerRate();
+    M_foul_detect_probability = 0.5;
+    M_catchable_area_l_stretch = 1.0;
     M_kickable_distance = 0.0;
     M_reachable_speed_max = 0.0;
     M_cycles_to_top_speed = -1;
@@ -135,10 +138,27 @@ bool PlayerType::setByName(const char* name, double value)
         {"extra_stamina", &PlayerType::M_extra_stamina},
         {"effort_max", &PlayerType::M_effort_max},
         {"effort_min", &PlayerType::M_effort_min},
+        {"kick_power_rate", &PlayerType::M_kick_power_rate},
+        {"foul_detect_probability", &PlayerType::M_foul_detect_probability},
+        {"catchable_area_l_stretch", &PlayerType::M_catchable_area_l_stretch},
+    };
+    // Sent from protocol 18 on; they shape what players see, which a coach
+    // does not need. Known, so not errors, and not kept.
+    static const char* const unused[] = {
+        "unum_far_length", "unum_too_far_length", "team_far_length", "team_too_far_length",
+        "player_max_observation_length", "ball_vel_far_length", "ball_vel_too_far_length",
+        "ball_max_observation_length", "flag_chg_far_length", "flag_chg_too_far_length",
+        "flag_max_observation_length", "dist_noise_rate", "focus_dist_noise_rate", "land_dist_noise_rate",
+        "land_focus_dist_noise_rate",
     };
     for (const Member& m : members) {
         if (std::strcmp(name, m.name) == 0) {
             this->*(m.member) = value;
+            return true;
+        }
+    }
+    for (const char* known : unused) {
+        if (std::strcmp(name, known) == 0) {
             return true;
         }
     }

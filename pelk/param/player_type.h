@@ -5,7 +5,7 @@ namespace pelk {
 
 class ServerParam;
 
-// One heterogeneous player type: the eleven abilities the server sends for it
+// One heterogeneous player type: the abilities the server sends for it
 // and the quantities derived from them with the server parameters (reach of a
 // kick, reachable top speed, dashes needed to reach it). A plain value type.
 //
@@ -38,6 +38,11 @@ public:
     double extraStamina() const { return M_extra_stamina; }
     double effortMax() const { return M_effort_max; }
     double effortMin() const { return M_effort_min; }
+    // Sent from protocol 14 on; before, the server parameter's kick_power_rate,
+    // foul_detect_probability 0.5 and no stretch (1).
+    double kickPowerRate() const { return M_kick_power_rate; }
+    double foulDetectProbability() const { return M_foul_detect_probability; }
+    double catchableAreaLStretch() const { return M_catchable_area_l_stretch; }
 
     // player_size + kickable_margin + the server's ball_size.
     double kickableDistance() const { return M_kickable_distance; }
@@ -75,6 +80,9 @@ private:
     double M_extra_stamina;
     double M_effort_max;
     double M_effort_min;
+    double M_kick_power_rate;
+    double M_foul_detect_probability;
+    double M_catchable_area_l_stretch;
     double M_kickable_distance;
     double M_reachable_speed_max;
     int M_cycles_to_top_speed;

@@ -108,7 +108,9 @@ void KestroCoach::actionImpl()
         uploadTeamGraphic();
     }
 
-    if (config().useHetero() && !s_types_assigned && now.cycle == 0 && now.stopped > 10) {
+    // Below protocol 7 the server tells no player types: there is nothing to choose from.
+    if (config().useHetero() && config().version() >= 7.0 && !s_types_assigned && now.cycle == 0
+        && now.stopped > 10) {
         assignInitialTypes();
         s_types_assigned = true;
     }

@@ -47,13 +47,14 @@ bool installSignalHandlers()
     return true;
 }
 
-// The exit path of a termination signal: goodbye to the server, status 1.
+// The exit path of a termination signal: goodbye to the server, status 1
+// (EXIT_SIGNAL).
 // The loggers are flushed and closed by their destructors at exit.
 [[noreturn]] void exitKilled()
 {
     std::cerr << "Killed. Exiting..." << std::endl;
     agent.handleExit();
-    std::exit(1);
+    std::exit(pelk::EXIT_SIGNAL);
 }
 
 }  // namespace
@@ -67,9 +68,7 @@ int main(int argc, char** argv)
     int status = 0;
     {
         pelk::BasicClient client;
-        if (!agent.init(&client, argc, argv)) {
-            status = 1;
-        } else {
+        if (agent.init(&client, argc, argv)) {
             std::cout << PROGRAM_BANNER << std::flush;
             if (pelk::BasicClient::stopRequested() == 0) {
                 client.run(&agent);
@@ -78,6 +77,7 @@ int main(int argc, char** argv)
                 exitKilled();
             }
         }
+        status = agent.exitStatus();
     }
     return status;
 }

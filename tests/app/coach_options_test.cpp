@@ -24,9 +24,9 @@ using pelk_test::FakeServer;
 
 const std::string COACH = KESTRO_COACH_BIN;
 
-// The help of the coach options as a user sees it: every option in order,
-// its usage form and its default, no descriptions.
-std::string coachOptionsHelp()
+// Every coach option as the help shows it, in order: its usage form and its
+// default, then (after blanks) its description.
+std::vector<std::string> coachOptionEntries()
 {
     const char* const lines[] = {
         "--team_name [ -t ] <Value> (=\"KESTRO_base\")",
@@ -41,16 +41,14 @@ std::string coachOptionsHelp()
         "--use_eye <Value> (=true)",
         "--hear_say <Value> (=true)",
         "--analyze_player_type <Value> (=true)",
-        "--type_inference <Value> (=\"classic\")       opponent type inference: classic \n"
-        "                                              or motion. ",
+        "--type_inference <Value> (=\"classic\")",
         "--use_advise <Value> (=true)",
         "--use_freeform <Value> (=true)",
         "--use_hetero <Value> (=true)",
         "--use_team_graphic <Value> (=false)",
         "--team_graphic_file <Value> (=\"\")",
         "--max_team_graphic_per_cycle <Value> (=32)",
-        "--report <Value> (=\"\")                      write report.json and report.html \n"
-        "                                              into this folder at the end. ",
+        "--report <Value> (=\"\")",
         "--log_dir <Value> (=\"/tmp\")",
         "--log_ext <Value> (=\".log\")",
         "--log_mat (=off)",
@@ -73,11 +71,7 @@ std::string coachOptionsHelp()
         "--debug_senario (=off)",
         "--debug_plan (=off)",
     };
-    std::string help = "\n Coach options:\n";
-    for (const char* line : lines) {
-        help += std::string("  ") + line + "\n";
-    }
-    return help;
+    return std::vector<std::string>(std::begin(lines), std::end(lines));
 }
 
 // The help switch itself is on while its help is printed.
@@ -85,16 +79,36 @@ const std::string SYSTEM_OPTIONS_HELP = "\n System options:\n"
                                         "  --help (=on)" + std::string(17, ' ') + "print help message. \n"
                                         "  --coach-config <Value> (=\"\") specifies coach config file. \n";
 
-TEST(CoachOptionsTest, HelpPrintsBothGroupsWithDefaultsAndExitsWithOne)
+TEST(CoachOptionsTest, HelpDescribesEveryOptionAndExitsWithZero)
 {
     ChildProcess coach;
     ASSERT_TRUE(coach.start(COACH, {"--help"}));
-    EXPECT_EQ(coach.waitExit(5000), 1);
+    EXPECT_EQ(coach.waitExit(5000), 0);
     const std::string out = coach.stdoutText();
     const std::string rule(65, '*');
     const size_t banner_end = out.find(rule + "\n", rule.size() + 1);
     ASSERT_NE(banner_end, std::string::npos) << out;
-    EXPECT_EQ(out.substr(banner_end + rule.size() + 1), SYSTEM_OPTIONS_HELP + coachOptionsHelp() + "\n");
+    const std::string help = out.substr(banner_end + rule.size() + 1);
+    ASSERT_EQ(help.rfind(SYSTEM_OPTIONS_HELP + "\n Coach options:\n", 0), 0u) << help;
+
+    // One line per option: its entry, blanks, then the start of its description.
+    std::size_t at = SYSTEM_OPTIONS_HELP.size() + std::string("\n Coach options:\n").size();
+    for (const std::string& entry : coachOptionEntries()) {
+        SCOPED_TRACE(entry);
+        ASSERT_EQ(help.compare(at, entry.size() + 2, "  " + entry), 0) << help.substr(at, 80);
+        const std::size_t end = help.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string rest = help.substr(at + entry.size() + 2, end - at - entry.size() - 2);
+        const std::size_t text = rest.find_first_not_of(' ');
+        EXPECT_GT(text, 0u) << "blanks before the description";
+        EXPECT_NE(text, std::string::npos) << "a description on the option's line";
+        at = end + 1;
+        // Continuation lines of a long description start with blanks.
+        while (at < help.size() && help.compare(at, 4, "    ") == 0) {
+            at = help.find('\n', at) + 1;
+        }
+    }
+    EXPECT_EQ(help.substr(at), "\n");
     EXPECT_EQ(out.find(std::string(65, '-')), std::string::npos) << "no program banner";
     EXPECT_EQ(coach.stderrText(), "");
 }
@@ -106,16 +120,18 @@ TEST(CoachOptionsTest, UnsupportedVersionsAreRefused)
         std::string shown;
     };
     const Case cases[] = {
-        {{"--version", "14"}, "14"},
-        {{"-v", "0.5"}, "0.5"},
+        {{"--version", "20"}, "20"},
+        {{"-v", "4.5"}, "4.5"},
         {{"--version", "0"}, "0"},
-        {{"--version=13.5", "-v", "14.25"}, "14.25"},
+        {{"--version", "1"}, "1"},
+        {{"--version=13.5", "-v", "21.25"}, "21.25"},
     };
     for (const Case& c : cases) {
         ChildProcess coach;
         ASSERT_TRUE(coach.start(COACH, c.args));
-        EXPECT_EQ(coach.waitExit(5000), 1) << c.shown;
-        EXPECT_EQ(coach.stderrText(), "Unsupported client version: " + c.shown + "\n");
+        EXPECT_EQ(coach.waitExit(5000), 2) << c.shown;
+        EXPECT_EQ(coach.stderrText(),
+                  "Unsupported client version: " + c.shown + " (the coach speaks protocol 5 to 19)\n");
         EXPECT_EQ(coach.stdoutText().find(std::string(65, '-')), std::string::npos) << "no program banner";
     }
 }

@@ -80,21 +80,19 @@ TEST(MainCoachTest, BannersFrameTheRun)
     EXPECT_NE(out.find(std::string(65, '-') + "\n"), std::string::npos);
 }
 
-TEST(MainCoachTest, AnUnresolvableHostEndsAtOnceWithStatusZero)
+TEST(MainCoachTest, AnUnresolvableHostEndsAtOnce)
 {
     // A label longer than 63 characters cannot be resolved and is refused
     // before any name server is asked.
     const std::string host = std::string(70, 'a') + ".invalid";
     ChildProcess coach;
     ASSERT_TRUE(coach.start(COACH, {"--host", host}));
-    EXPECT_EQ(coach.waitExit(5000), 0);
+    EXPECT_EQ(coach.waitExit(5000), 4);
     const std::string err = coach.stderrText();
     EXPECT_NE(err.find("***ERROR*** BasicSocket::setAddr() failed to find host [" + host + "]\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("BasicClinet::connectTo() Failed to create connection.\n"
-                       "KESTRO_base coach: ***ERROR*** Failed to connect.\n"
-                       "KESTRO_base coach: server is not alive\n"),
+    EXPECT_NE(err.find("KESTRO_base coach: ***ERROR*** cannot reach the server: unknown host [" + host + "]\n"),
               std::string::npos)
         << err;
     EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
@@ -102,12 +100,16 @@ TEST(MainCoachTest, AnUnresolvableHostEndsAtOnceWithStatusZero)
 
 TEST(MainCoachTest, ASilentServerIsGivenUpAfterTheWaitLimit)
 {
+    // Registered, then silent: the match ran, so the run ended normally.
     FakeServer server;
     ChildProcess coach;
     ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--server_wait_seconds", "1"})));
     ASSERT_TRUE(server.receiveText(5000).has_value());
+    ASSERT_TRUE(server.send("(init l ok)"));
+    ASSERT_TRUE(server.send("(see_global 0 ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))"));
     EXPECT_EQ(coach.waitExit(10000), 0);
     EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: waited 1 seconds. server down??\n"), std::string::npos);
+    EXPECT_EQ(coach.stderrText(), "");
 }
 
 TEST(MainCoachTest, AWrittenTraceReplaysOffline)
@@ -160,13 +162,15 @@ TEST(MainCoachTest, TheEndsOfARun)
         std::vector<std::string> messages;
         std::vector<std::string> sent;  // what the coach sends after its init
         std::string err;
+        int status;
     };
     const Case cases[] = {
         {{"(init x ok)", "(hear 0 referee before_kick_off)"}, {},
-         "KESTRO_base coach: [-1, 0] received unexpected init message. (init x ok)\n"},
-        {{"(init ", "(hear 0 referee before_kick_off)"}, {}, ""},
+         "KESTRO_base coach: [-1, 0] received unexpected init message. (init x ok)\n", 5},
+        {{"(init ", "(hear 0 referee before_kick_off)"}, {},
+         "KESTRO_base coach: [-1, 0] received unexpected init message. (init \n", 5},
         {{"(init l ok)", "(hear 0 referee before_kick_off)", "(hear 1 referee time_over)"},
-         {"(eye on)", "(bye)"}, ""},
+         {"(eye on)", "(bye)"}, "", 0},
     };
     for (const Case& c : cases) {
         FakeServer server;
@@ -175,7 +179,7 @@ TEST(MainCoachTest, TheEndsOfARun)
         for (const std::string& m : c.messages) {
             server.send(m);
         }
-        EXPECT_EQ(coach.waitExit(5000), 0) << c.messages[0];
+        EXPECT_EQ(coach.waitExit(5000), c.status) << c.messages[0];
         std::vector<std::string> sent;
         while (auto text = server.receiveText(100)) {
             sent.push_back(*text);

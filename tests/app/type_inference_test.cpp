@@ -111,7 +111,8 @@ TEST(TypeInferenceTest, AnUnknownInferenceIsRefusedAtStart)
 {
     pelk_test::ChildProcess coach;
     ASSERT_TRUE(coach.start(COACH, {"--type_inference", "guess", "--client_source_type", "MAT", "--log_dir", "/nonexistent"}));
-    EXPECT_NE(coach.waitExit(10000), 0);
-    EXPECT_NE(coach.stderrText().find("Unknown type inference: guess (classic or motion)"), std::string::npos)
+    EXPECT_EQ(coach.waitExit(10000), 2);
+    EXPECT_NE(coach.stderrText().find("coach: ***ERROR*** unknown type inference guess: classic or motion\n"),
+              std::string::npos)
         << coach.stderrText();
 }

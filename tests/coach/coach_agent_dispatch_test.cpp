@@ -46,13 +46,44 @@ TEST_F(AgentTest, AnUnexpectedInitReplyEndsTheRun)
     EXPECT_EQ(sent(), Texts{});
 }
 
-TEST_F(AgentTest, AnInitReplyWithoutSideEndsTheRunSilently)
+TEST_F(AgentTest, UnreadableInitRepliesEndTheRunRefused)
 {
-    start();
-    OutputCapture capture;
-    burst({"(init ", seeGlobal(0)});
-    EXPECT_FALSE(client.isServerAlive());
-    EXPECT_EQ(capture.err(), "");
+    struct Case {
+        std::string reply;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"(init ", "KESTRO_base coach: [-1, 0] received unexpected init message. (init \n"},
+        {"(init l ok", "KESTRO_base coach: [-1, 0] received unexpected init message. (init l ok\n"},
+        {"(init l ok) x", "KESTRO_base coach: [-1, 0] received unexpected init message. (init l ok) x\n"},
+        // The form of protocol 5 to a coach that asked for 13.
+        {"(init ok)", "KESTRO_base coach: ***ERROR*** the server answered the registration in the form of protocol "
+                      "5, not of the requested 13: (init ok)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        pelk_test::FakeServer server;
+        pelk::BasicClient client;
+        pelk_test::RecordingCoach coach;
+        const std::string port = std::to_string(server.port());
+        const char* argv[] = {"coach", "--host", "127.0.0.1", "--port", port.c_str()};
+        {
+            OutputCapture banner;
+            ASSERT_TRUE(coach.init(&client, 5, argv));
+        }
+        ASSERT_TRUE(coach.handleStart());
+        ASSERT_TRUE(server.receiveText(2000).has_value());
+        OutputCapture capture;
+        ASSERT_TRUE(server.send(c.reply));
+        ASSERT_TRUE(server.send(seeGlobal(0)));  // the handshake is held until another message comes
+        ASSERT_TRUE(pelk_test::waitReadable(client.socketFd(), 2000));
+        coach.handleMessage();
+        EXPECT_FALSE(client.isServerAlive());
+        EXPECT_FALSE(coach.registered());
+        EXPECT_EQ(coach.exitStatus(), pelk::EXIT_REFUSED);
+        EXPECT_EQ(capture.err(), c.err);
+        EXPECT_FALSE(server.receiveText(100).has_value()) << "nothing sent after the reply";
+    }
 }
 
 TEST_F(AgentTest, PlayerTypeChangesReachTheWorldModel)

@@ -248,7 +248,10 @@ TEST(GlobalVisualSensorTest, ActionTokens)
         double pointing_dir;
         bool kicked;
         int tackle_count;
+        bool foul_charged = false;
+        pelk::Card card = pelk::Card::NONE;
     };
+    using pelk::Card;
     const Case cases[] = {
         {"", 0, 0, false, 0},
         {" 45 k t", 1, 45, true, 1},
@@ -260,7 +263,15 @@ TEST(GlobalVisualSensorTest, ActionTokens)
         {"   t    k   ", 0, 0, true, 1},
         {" k 30", 1, 30, true, 0},
         {" 30k", 1, 30, true, 0},
-        {" f y", 0, 0, false, 0},  // other words are passed over
+        {" x zz", 0, 0, false, 0},  // other words are passed over
+        // Protocol 14 on: a foul or an action, then the card.
+        {" f", 0, 0, false, 0, true},
+        {" f y", 0, 0, false, 0, true, Card::YELLOW},
+        {" t r", 0, 0, false, 1, false, Card::RED},
+        {" k y", 0, 0, true, 0, false, Card::YELLOW},
+        {" 45 t y", 1, 45, false, 1, false, Card::YELLOW},
+        {" y", 0, 0, false, 0, false, Card::YELLOW},
+        {" r y", 0, 0, false, 0, false, Card::RED},  // a red card is not undone by a yellow one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("tokens '") + c.tokens + "'");
@@ -276,6 +287,10 @@ TEST(GlobalVisualSensorTest, ActionTokens)
         EXPECT_DOUBLE_EQ(p.pointing_dir, c.pointing_dir);
         EXPECT_EQ(p.kicked, c.kicked);
         EXPECT_EQ(p.tackle_count, c.tackle_count);
+        EXPECT_EQ(p.isFoulCharged(), c.foul_charged);
+        EXPECT_EQ(p.card, c.card);
+        EXPECT_EQ(p.hasYellowCard(), c.card == Card::YELLOW);
+        EXPECT_EQ(p.hasRedCard(), c.card == Card::RED);
         expectPlayer(p, pelk::LEFT, 2, false, 1, 2, 3, 4, 5, 11);
         // The next player is read whole and carries nothing of the tokens.
         const SeenPlayer& next = sensor.players()[1];
@@ -283,6 +298,8 @@ TEST(GlobalVisualSensorTest, ActionTokens)
         EXPECT_EQ(next.pointing_count, 0);
         EXPECT_FALSE(next.kicked);
         EXPECT_EQ(next.tackle_count, 0);
+        EXPECT_FALSE(next.isFoulCharged());
+        EXPECT_EQ(next.card, Card::NONE);
     }
 }
 
@@ -313,11 +330,12 @@ TEST(GlobalVisualSensorTest, BodyAndFaceAreNormalised)
 
 TEST(GlobalVisualSensorTest, OldFormatReadsNoTokensAndRenamesEachTime)
 {
-    const std::string head = "(see_global 5 ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 1 2 3 4)";
+    // The long format gives a player's angles before its velocity.
+    const std::string head = "(see 5 ((goal r) 52.5 0) ((goal l) -52.5 0) ((ball) 1 2 3 4)";
     GlobalVisualSensor sensor;
     OutputCapture capture;
-    sensor.parse((head + " ((player Lions 1 goalie) -50 0 0.5 0 10 20 45 k t)"
-                         " ((player Tigers 2) 30 1 0.5 0.25 -100 0))")
+    sensor.parse((head + " ((player Lions 1 goalie) -50 0 10 20 0.5 0 45 k t)"
+                         " ((player Tigers 2) 30 1 -100 0 0.5 0.25))")
                      .c_str(),
                  5.0, GameTime(5, 0));
     EXPECT_EQ(capture.err(), "");
@@ -562,6 +580,12 @@ TEST(GlobalVisualSensorTest, EveryRecordedMessageReadsWithoutError)
         {"match-v7-short/Opponent-coachMAT.log", 13.0},
         {"match-v13-compressed/KESTRO_base-coachMAT.log", 13.0},
         {"match-v13-compressed/Opponent-coachMAT.log", 13.0},
+        {"match-v5/KESTRO_base-coachMAT.log", 5.0},
+        {"match-v6/KESTRO_base-coachMAT.log", 6.0},
+        {"match-v8/KESTRO_base-coachMAT.log", 8.0},
+        {"match-v11/KESTRO_base-coachMAT.log", 11.0},
+        {"match-v19-fouls/KESTRO_base-coachMAT.log", 19.0},
+        {"match-v19-fouls/Opponent-coachMAT.log", 14.0},
     };
     GlobalVisualSensor sensor;
     for (const Trace& t : traces) {
@@ -572,10 +596,13 @@ TEST(GlobalVisualSensorTest, EveryRecordedMessageReadsWithoutError)
             continue;
         }
         int messages = 0;
+        int fouls = 0;
+        int cards = 0;
         std::string line;
+        const std::string keyword = t.version < 7.0 ? " T (see " : " T (see_global ";
         while (std::getline(in, line)) {
             // cycle, "262144", "T", then the message
-            const std::size_t at = line.find(" T (see_global ");
+            const std::size_t at = line.find(keyword);
             if (at == std::string::npos) {
                 continue;
             }
@@ -585,8 +612,17 @@ TEST(GlobalVisualSensorTest, EveryRecordedMessageReadsWithoutError)
             ++messages;
             ASSERT_EQ(capture.err(), "") << line;
             ASSERT_EQ(sensor.players().size(), 22u) << line;
+            for (const SeenPlayer& p : sensor.players()) {
+                fouls += p.isFoulCharged();
+                cards += p.card != pelk::Card::NONE;
+                // Speeds beyond any player's are angles read as a velocity.
+                ASSERT_LT(p.vel.r(), 2.0) << line;
+            }
         }
         EXPECT_GT(messages, 500);
+        // Only the match with real-like movement has fouls and cards.
+        EXPECT_EQ(fouls > 0 && cards > 0, std::string(t.file).find("fouls") != std::string::npos)
+            << fouls << " fouls, " << cards << " cards";
         EXPECT_EQ(sensor.teamNameLeft(), "KESTRO_base");
         EXPECT_EQ(sensor.teamNameRight(), "Opponent");
     }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -233,50 +234,89 @@ TEST(GlobalWorldModelTest, FreeformBudget)
     EXPECT_TRUE(world.canSendFreeform());
 }
 
-TEST(GlobalWorldModelTest, BeforeKickOffClearsCountsAndGrantsAtTheEndOfNormalHalves)
+// half_time is in seconds; the server counts cycles of simulator_step ms
+// and renews the budget at every multiple of the normal halves' cycles.
+TEST(GlobalWorldModelTest, BeforeKickOffClearsCountsAndTheBudgetIsRenewedAtTheServersCycle)
 {
     struct Case {
         int halfs;
-        int half_time;
-        long cycle;
+        int half_time;  // seconds
+        int step;       // ms
+        GameTime time;
         bool grant;
     };
     const std::vector<Case> cases = {
-        {2, 3000, 0, false},     {2, 3000, 3000, false}, {2, 3000, 6000, true},
-        {2, 3000, 12000, true},  {2, 3000, 6001, false}, {1, 3000, 3000, true},
+        // A 6000-cycle match: two halves of 300 s at 100 ms.
+        {2, 300, 100, {3000, 0}, false}, {2, 300, 100, {6000, 0}, true},  {2, 300, 100, {12000, 0}, true},
+        {2, 300, 100, {6001, 0}, false}, {2, 300, 100, {600, 0}, false},  {2, 300, 100, {300, 0}, false},
+        // A 600-cycle match: two halves of 30 s.
+        {2, 30, 100, {300, 0}, false},   {2, 30, 100, {600, 0}, true},    {2, 30, 100, {1200, 0}, true},
+        {2, 30, 100, {60, 0}, false},
+        // One half; a faster server; a half of 0.25 s rounded to 3 cycles.
+        {1, 300, 100, {3000, 0}, true},  {2, 300, 50, {6000, 0}, false},  {2, 300, 50, {12000, 0}, true},
+        {2, 0, 100, {6000, 0}, false},   {1, 0, 25, {10, 0}, false},
+        // While the clock stands still the server renews nothing.
+        {2, 300, 100, {6000, 2}, false},
         // No length of the normal halves: never a grant.
-        {0, 3000, 6000, false},  {2, 0, 6000, false},    {0, 0, 0, false},
-        {-2, 3000, 6000, false},
+        {0, 300, 100, {6000, 0}, false}, {-2, 300, 100, {6000, 0}, false}, {0, 0, 100, {0, 0}, false},
+        {2, 300, 0, {6000, 0}, false},
     };
     setPlayerTypes(18);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.halfs << " halves of " << c.half_time << ", cycle " << c.cycle);
+        SCOPED_TRACE(::testing::Message() << c.halfs << " halves of " << c.half_time << " s at " << c.step
+                                          << " ms, time " << c.time);
         setServerParams("(say_coach_cnt_max 128)(nr_normal_halfs " + std::to_string(c.halfs) + ")(half_time "
-                        + std::to_string(c.half_time) + ")");
+                        + std::to_string(c.half_time) + ")(simulator_step " + std::to_string(c.step) + ")");
         GlobalWorldModel world;
-        setTime(world, "play_on", 1500);
+        setTime(world, "play_on", 150);
         world.changePlayerType(LEFT, 2, 3);
         world.changePlayerType(RIGHT, 2, 3);
         ASSERT_EQ(world.typeChangeCount(LEFT), 1);
         ASSERT_EQ(world.typeChangeCount(RIGHT), 1);
 
         GameMode mode;
-        ASSERT_TRUE(mode.update("before_kick_off", GameTime(c.cycle, 0)));
+        ASSERT_TRUE(mode.update("before_kick_off", c.time));
         OutputCapture capture;
-        world.updateGameMode(mode, GameTime(c.cycle, 0));
+        world.updateGameMode(mode, c.time);
+        // The same cycle heard again renews nothing more.
+        world.updateGameMode(mode, c.time);
 
-        EXPECT_EQ(world.time(), GameTime(c.cycle, 0));
+        EXPECT_EQ(world.time(), c.time);
         EXPECT_EQ(world.gameMode().type(), pelk::BeforeKickOff);
         EXPECT_EQ(world.typeChangeCount(LEFT), 0);
         EXPECT_EQ(world.typeChangeCount(RIGHT), 0);
         if (c.grant) {
-            EXPECT_EQ(capture.err(), "coach: [" + std::to_string(c.cycle) + ", 0] add new freeform allowed\n");
+            std::ostringstream line;
+            line << "coach: " << c.time << " add new freeform allowed\n";
+            EXPECT_EQ(capture.err(), line.str());
             EXPECT_EQ(world.freeformAllowed(), 256);
         } else {
             EXPECT_EQ(capture.err(), "");
             EXPECT_EQ(world.freeformAllowed(), 128);
         }
         EXPECT_EQ(world.playerTypeId(LEFT, 2), 3);  // the types themselves stay
+    }
+}
+
+// The renewal does not wait for a play mode: the view of the cycle brings it.
+TEST(GlobalWorldModelTest, TheBudgetIsRenewedByTheViewOfTheServersCycle)
+{
+    for (const auto& [half_time, match_cycles] : {std::make_pair(300, 6000L), std::make_pair(30, 600L)}) {
+        SCOPED_TRACE(match_cycles);
+        setServerParams("(say_coach_cnt_max 128)(nr_normal_halfs 2)(half_time " + std::to_string(half_time)
+                        + ")(simulator_step 100)");
+        WorldDriver d;
+        int grants = 0;
+        for (long cycle = 0; cycle <= match_cycles + 1; ++cycle) {
+            OutputCapture capture;
+            d.see(pelk_test::Scene{}, GameTime(cycle, 0));
+            if (!capture.err().empty()) {
+                ++grants;
+                EXPECT_EQ(cycle, match_cycles) << capture.err();
+            }
+        }
+        EXPECT_EQ(grants, 1);
+        EXPECT_EQ(d.world.freeformAllowed(), 256);
     }
 }
 
@@ -511,4 +551,33 @@ TEST(GlobalWorldModelTest, PrintWritesTimeBallAndPlayers)
               "Ball: (1.5, -2) (0.25, 0)\n"
               "Player (l 1 g) (-50, 0.5) (0, 0) 0 0\n"
               "Player (r 9) (3, 4) (-0.5, 0) -170 -140 arm:cycle=2dir=45 kicked tackle=2\n");
+}
+
+// Cards and fouls of the global view (protocol 14 on) stay with each player
+// in the world model, view after view.
+TEST(GlobalWorldModelTest, CardsAndFoulsAreKeptPerPlayer)
+{
+    const std::string head = "(see_global %d ((g r) 52.5 0) ((g l) -52.5 0) ((b) 0 0 0 0)";
+    const char* const views[] = {
+        " ((p \"A\" 2) 1 0 0 0 0 0 f y) ((p \"B\" 3) 2 0 0 0 0 0 t r))",
+        " ((p \"A\" 2) 1 0 0 0 0 0 y) ((p \"B\" 3) 2 0 0 0 0 0 r))",
+    };
+    pelk::GlobalVisualSensor sensor;
+    GlobalWorldModel world;
+    for (int cycle = 1; cycle <= 2; ++cycle) {
+        char text[64];
+        std::snprintf(text, sizeof(text), head.c_str(), cycle);
+        const std::string message = text + std::string(views[cycle - 1]);
+        OutputCapture capture;
+        sensor.parse(message.c_str(), 19.0, GameTime(cycle, 0));
+        world.updateAfterSeeGlobal(sensor, GameTime(cycle, 0));
+        ASSERT_EQ(world.players().size(), 2u);
+        const pelk::SeenPlayer& a = *world.playersLeft().at(0);
+        const pelk::SeenPlayer& b = *world.playersRight().at(0);
+        EXPECT_TRUE(a.hasYellowCard());
+        EXPECT_FALSE(a.hasRedCard());
+        EXPECT_EQ(a.isFoulCharged(), cycle == 1);
+        EXPECT_TRUE(b.hasRedCard());
+        EXPECT_FALSE(b.isFoulCharged());
+    }
 }

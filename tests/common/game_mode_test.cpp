@@ -62,6 +62,12 @@ const std::vector<TextCase> kRefereeTexts = {
     {"time_up_without_a_team", pelk::TimeOver, pelk::NEUTRAL},
     {"time_up", pelk::TimeOver, pelk::NEUTRAL},
     {"foul_l", pelk::FreeKick, pelk::RIGHT},
+    {"foul_charge_l", pelk::FoulCharge, pelk::LEFT},
+    {"foul_charge_r", pelk::FoulCharge, pelk::RIGHT},
+    {"foul_push_l", pelk::FoulPush, pelk::LEFT},
+    {"foul_push_r", pelk::FoulPush, pelk::RIGHT},
+    {"illegal_defense_l", pelk::IllegalDefense, pelk::LEFT},
+    {"illegal_defense_r", pelk::IllegalDefense, pelk::RIGHT},
     {"foul_r", pelk::FreeKick, pelk::LEFT},
     {"goalie_catch_ball_l", pelk::GoalieCatchBall, pelk::LEFT},
     {"goalie_catch_ball_r", pelk::GoalieCatchBall, pelk::RIGHT},
@@ -87,7 +93,7 @@ TEST(GameModeTest, StartsBeforeKickOffWithoutTimeOrScore)
 
 TEST(GameModeTest, RefereeTextsGiveTheirModeAndSide)
 {
-    ASSERT_EQ(kRefereeTexts.size(), 49u);
+    ASSERT_EQ(kRefereeTexts.size(), 55u);
     for (const TextCase& c : kRefereeTexts) {
         SCOPED_TRACE(c.text);
         GameMode mode;
@@ -304,8 +310,9 @@ TEST(GameModeTest, SetPlaysBelongToTheKickerOrToTheOffendersOpponent)
 
 TEST(GameModeTest, StoppedClockAndPenaltyModes)
 {
-    const std::set<int> stopped = {pelk::BeforeKickOff, pelk::AfterGoal, pelk::Offside,
-                                   pelk::BackPass, pelk::FreeKickFault, pelk::CatchFault};
+    const std::set<int> stopped = {pelk::BeforeKickOff, pelk::AfterGoal,     pelk::Offside,
+                                   pelk::BackPass,      pelk::FreeKickFault, pelk::CatchFault,
+                                   pelk::FoulCharge,    pelk::FoulPush,      pelk::IllegalDefense};
     for (int t = 0; t <= pelk::PlayModeMax; ++t) {
         SCOPED_TRACE(::testing::Message() << "mode " << t);
         const GameMode mode(static_cast<PlayMode>(t), pelk::LEFT);

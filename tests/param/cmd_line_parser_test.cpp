@@ -120,16 +120,6 @@ TEST_F(CmdLineParserTest, RepeatedOptionsCountAndTheLastWins)
     EXPECT_EQ(parser.count("host"), 0);
 }
 
-TEST_F(CmdLineParserTest, AValueIsTakenWhateverItLooksLike)
-{
-    CmdLineParser parser(Args{"--port", "-5", "--host", "--help", "--use_eye", "on"});
-    EXPECT_TRUE(parser.parse(M_coach));
-    EXPECT_EQ(M_port, -5);
-    EXPECT_EQ(M_host, "--help");
-    EXPECT_TRUE(M_use_eye);
-    EXPECT_FALSE(M_help);
-}
-
 TEST_F(CmdLineParserTest, MissingValueKeepsTheOption)
 {
     struct Case {
@@ -165,14 +155,16 @@ TEST_F(CmdLineParserTest, InvalidValueStaysAndTheWalkGoesOn)
     EXPECT_EQ(parser.positionalArgs(), (Strings{"abc"}));
     EXPECT_EQ(parser.parsedNames(), (Strings{"host"}));
 
-    // The rejected value is examined as an argument of its own.
+    EXPECT_EQ(parser.rejectedNames(), (Strings{"port"}));
+
+    // A following long option is never the value: the option has none.
     CmdLineParser second(Args{"-p", "--verbose"});
     capture.clear();
     EXPECT_FALSE(second.parse(M_coach));
-    EXPECT_EQ(capture.err(), std::string(kCastError) + "  [--verbose]\n"
-                                 + "***ERROR*** CmdLineParser. Invalid value. name=[p] value=[--verbose]\n");
+    EXPECT_EQ(capture.err(), "***ERROR*** CmdLineParser. No value for [--p]\n");
     EXPECT_TRUE(M_verbose);
     EXPECT_EQ(second.args(), (Args{"-p"}));
+    EXPECT_EQ(second.rejectedNames(), (Strings{"port"}));
 }
 
 TEST_F(CmdLineParserTest, UnknownOptionsAndPositionalArguments)
@@ -202,4 +194,41 @@ TEST_F(CmdLineParserTest, ASwitchTakesNoValue)
     EXPECT_TRUE(M_verbose);
     EXPECT_EQ(parser.args(), (Args{"off"}));
     EXPECT_EQ(parser.positionalArgs(), (Strings{"off"}));
+}
+
+TEST_F(CmdLineParserTest, AFollowingLongOptionIsNeverTakenAsAValue)
+{
+    struct Case {
+        Args args;
+        int port;
+        std::string host;
+        bool use_eye;
+        Strings rejected;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--host", "--port", "6100"}, 6100, "localhost", false, {"host"},
+         "***ERROR*** CmdLineParser. No value for [--host]\n"},
+        {{"--port", "--host", "h"}, 6002, "h", false, {"port"}, "***ERROR*** CmdLineParser. No value for [--port]\n"},
+        // A yes/no option without a value means yes.
+        {{"--use_eye", "--port", "6100"}, 6100, "localhost", true, {}, ""},
+        {{"--port", "6100", "--use_eye"}, 6100, "localhost", true, {}, ""},
+        {{"--use_eye", "off", "--port", "6100"}, 6100, "localhost", false, {}, ""},
+        // One dash is still a value: negative numbers and such.
+        {{"--host", "-x", "--port", "-5"}, -5, "-x", false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        M_port = 6002;
+        M_host = "localhost";
+        M_use_eye = false;
+        CmdLineParser parser(c.args);
+        OutputCapture capture;
+        parser.parse(M_coach);
+        EXPECT_EQ(M_port, c.port);
+        EXPECT_EQ(M_host, c.host);
+        EXPECT_EQ(M_use_eye, c.use_eye);
+        EXPECT_EQ(parser.rejectedNames(), c.rejected);
+        EXPECT_EQ(capture.err(), c.err);
+    }
 }

@@ -131,7 +131,7 @@ const ParamRow<P>* findRow(const std::vector<ParamRow<P>>& rows, const std::stri
     return nullptr;
 }
 
-// The 188 server parameters in registration order.
+// The 206 server parameters in registration order.
 inline const std::vector<ParamRow<pelk::ServerParam>>& serverParamRows()
 {
     using P = pelk::ServerParam;
@@ -324,6 +324,25 @@ inline const std::vector<ParamRow<pelk::ServerParam>>& serverParamRows()
         {"max_monitors", Kind::Int, "-1", [](const P& p) { return integer(p.maxMonitors()); }},
         {"min_catch_probability", Kind::Real, "0.0", [](const P& p) { return real(p.minCatchProbability()); }},
         {"reliable_catch_area_l", Kind::Real, "0.0", [](const P& p) { return real(p.reliableCatchAreaL()); }},
+        // Sent from protocol 14 on.
+        {"dist_noise_rate", Kind::Real, "0.0125", [](const P& p) { return real(p.distNoiseRate()); }},
+        {"fixed_teamname_l", Kind::Text, "", [](const P& p) { return text(p.fixedTeamnameL()); }},
+        {"fixed_teamname_r", Kind::Text, "", [](const P& p) { return text(p.fixedTeamnameR()); }},
+        {"focus_dist_noise_rate", Kind::Real, "0.0125", [](const P& p) { return real(p.focusDistNoiseRate()); }},
+        {"foul_cycles", Kind::Int, "5", [](const P& p) { return integer(p.foulCycles()); }},
+        {"foul_detect_probability", Kind::Real, "0.5", [](const P& p) { return real(p.foulDetectProbability()); }},
+        {"foul_exponent", Kind::Real, "10.0", [](const P& p) { return real(p.foulExponent()); }},
+        {"golden_goal", Kind::Bool, "false", [](const P& p) { return boolean(p.goldenGoal()); }},
+        {"illegal_defense_dist_x", Kind::Real, "16.5", [](const P& p) { return real(p.illegalDefenseDistX()); }},
+        {"illegal_defense_duration", Kind::Int, "20", [](const P& p) { return integer(p.illegalDefenseDuration()); }},
+        {"illegal_defense_number", Kind::Int, "0", [](const P& p) { return integer(p.illegalDefenseNumber()); }},
+        {"illegal_defense_width", Kind::Real, "40.32", [](const P& p) { return real(p.illegalDefenseWidth()); }},
+        {"land_dist_noise_rate", Kind::Real, "0.00125", [](const P& p) { return real(p.landDistNoiseRate()); }},
+        {"land_focus_dist_noise_rate", Kind::Real, "0.00125", [](const P& p) { return real(p.landFocusDistNoiseRate()); }},
+        {"max_catch_angle", Kind::Real, "90.0", [](const P& p) { return real(p.maxCatchAngle()); }},
+        {"min_catch_angle", Kind::Real, "-90.0", [](const P& p) { return real(p.minCatchAngle()); }},
+        {"red_card_probability", Kind::Real, "0.0", [](const P& p) { return real(p.redCardProbability()); }},
+        {"tackle_rand_factor", Kind::Real, "2.0", [](const P& p) { return real(p.tackleRandFactor()); }},
     };
     return rows;
 }
@@ -366,7 +385,7 @@ inline const std::vector<std::string>& serverParamPositionalOrder()
     return order;
 }
 
-// The 24 player parameters in registration order.
+// The 29 player parameters in registration order.
 inline const std::vector<ParamRow<pelk::PlayerParam>>& playerParamRows()
 {
     using P = pelk::PlayerParam;
@@ -374,7 +393,7 @@ inline const std::vector<ParamRow<pelk::PlayerParam>>& playerParamRows()
         {"player_types", Kind::Int, "7", [](const P& p) { return integer(p.playerTypes()); }},
         {"subs_max", Kind::Int, "3", [](const P& p) { return integer(p.subsMax()); }},
         {"pt_max", Kind::Int, "3", [](const P& p) { return integer(p.ptMax()); }},
-        {"allow_mult_default_type", Kind::Bool, "true", [](const P& p) { return boolean(p.allowMultDefaultType()); }},
+        {"allow_mult_default_type", Kind::Bool, "false", [](const P& p) { return boolean(p.allowMultDefaultType()); }},
         {"player_speed_max_delta_min", Kind::Real, "0.0", [](const P& p) { return real(p.playerSpeedMaxDeltaMin()); }},
         {"player_speed_max_delta_max", Kind::Real, "0.0", [](const P& p) { return real(p.playerSpeedMaxDeltaMax()); }},
         {"stamina_inc_max_delta_factor", Kind::Real, "0.0", [](const P& p) { return real(p.staminaIncMaxDeltaFactor()); }},
@@ -395,6 +414,12 @@ inline const std::vector<ParamRow<pelk::PlayerParam>>& playerParamRows()
         {"new_dash_power_rate_delta_min", Kind::Real, "0.0", [](const P& p) { return real(p.newDashPowerRateDeltaMin()); }},
         {"new_dash_power_rate_delta_max", Kind::Real, "0.002", [](const P& p) { return real(p.newDashPowerRateDeltaMax()); }},
         {"new_stamina_inc_max_delta_factor", Kind::Real, "-10000.0", [](const P& p) { return real(p.newStaminaIncMaxDeltaFactor()); }},
+        // Sent from protocol 14 on.
+        {"catchable_area_l_stretch_min", Kind::Real, "1.0", [](const P& p) { return real(p.catchableAreaLStretchMin()); }},
+        {"catchable_area_l_stretch_max", Kind::Real, "1.3", [](const P& p) { return real(p.catchableAreaLStretchMax()); }},
+        {"foul_detect_probability_delta_factor", Kind::Real, "0.0", [](const P& p) { return real(p.foulDetectProbabilityDeltaFactor()); }},
+        {"kick_power_rate_delta_min", Kind::Real, "0.0", [](const P& p) { return real(p.kickPowerRateDeltaMin()); }},
+        {"kick_power_rate_delta_max", Kind::Real, "0.0", [](const P& p) { return real(p.kickPowerRateDeltaMax()); }},
     };
     return rows;
 }

@@ -40,7 +40,7 @@ TEST(PlayerParamTest, RegistersEveryParameterInOrderWithItsKind)
 {
     const pelk::ParamMap& map = PlayerParam::instance().paramMap();
     EXPECT_EQ(map.groupName(), "player_param");
-    ASSERT_EQ(map.parameters().size(), 24u);
+    ASSERT_EQ(map.parameters().size(), 29u);
     for (std::size_t i = 0; i < playerParamRows().size(); ++i) {
         SCOPED_TRACE(playerParamRows()[i].name);
         EXPECT_EQ(map.parameters()[i]->longName(), playerParamRows()[i].name);
@@ -58,7 +58,8 @@ TEST(PlayerParamTest, DefaultsBeforeAnyMessage)
     EXPECT_EQ(pp.playerTypes(), 7);
     EXPECT_EQ(pp.subsMax(), 3);
     EXPECT_EQ(pp.ptMax(), 3);
-    EXPECT_TRUE(pp.allowMultDefaultType());
+    // The server's own default: protocols 7 to 11 do not send it.
+    EXPECT_FALSE(pp.allowMultDefaultType());
 }
 
 TEST(PlayerParamTest, NamedMessageSetsOnlyTheNamedValues)

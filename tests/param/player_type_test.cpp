@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <map>
 #include <string>
@@ -429,4 +430,27 @@ TEST(PlayerTypeSetTest, AnUnknownPairEndsReadingButTheTypeIsStored)
     EXPECT_TRUE(PlayerTypeSet::instance().add(t));
     ASSERT_NE(PlayerTypeSet::instance().lookup(3), nullptr);
     EXPECT_DOUBLE_EQ(PlayerTypeSet::instance().lookup(3)->playerSpeedMax(), 0.9);
+}
+
+// Protocol 14 on adds three abilities the type keeps and, from 18 on, the
+// lengths and noise rates of what players see, which are known and passed over.
+TEST(PlayerTypeTest, ReadsARealProtocol19TypeWithoutError)
+{
+    std::ifstream in(TEST_DATA_DIR "/param/player_type_v19.txt");
+    std::string message;
+    ASSERT_TRUE(std::getline(in, message));
+    pelk_test::OutputCapture capture;
+    const PlayerType t(ServerParam::instance(), message.c_str(), 19.0);
+    EXPECT_EQ(capture.err(), "");
+    EXPECT_EQ(t.id(), 6);
+    EXPECT_DOUBLE_EQ(t.effortMin(), 0.529908);
+    EXPECT_DOUBLE_EQ(t.kickPowerRate(), 0.027);
+    EXPECT_DOUBLE_EQ(t.foulDetectProbability(), 0.5);
+    EXPECT_DOUBLE_EQ(t.catchableAreaLStretch(), 1.01533);
+
+    // Older messages leave them at the server's values.
+    const PlayerType old(ServerParam::instance(), "(player_type (id 2)(player_speed_max 1.05))", 13.0);
+    EXPECT_DOUBLE_EQ(old.kickPowerRate(), ServerParam::instance().kickPowerRate());
+    EXPECT_DOUBLE_EQ(old.foulDetectProbability(), 0.5);
+    EXPECT_DOUBLE_EQ(old.catchableAreaLStretch(), 1.0);
 }

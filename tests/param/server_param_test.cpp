@@ -76,7 +76,7 @@ TEST(ServerParamTest, RegistersEveryParameterInOrderWithItsKind)
     const pelk::ParamMap& map = ServerParam::instance().paramMap();
     EXPECT_EQ(map.groupName(), "server_param");
     ASSERT_EQ(map.parameters().size(), serverParamRows().size());
-    ASSERT_EQ(serverParamRows().size(), 188u);
+    ASSERT_EQ(serverParamRows().size(), 206u);
     for (std::size_t i = 0; i < serverParamRows().size(); ++i) {
         const auto& expected = serverParamRows()[i];
         const pelk::ParamPtr& param = map.parameters()[i];
