@@ -112,6 +112,7 @@ TypeLimits typeLimits(const PlayerType& type, const ServerParam& param)
     t.kickable_distance = type.kickableDistance();
     t.kickable_margin = type.kickableMargin();
     t.kick_rand = type.kickRand() * std::max({1.0, param.kickRandFactorL(), param.kickRandFactorR()});
+    t.kick_power_rate = type.kickPowerRate();
     return t;
 }
 
@@ -124,7 +125,6 @@ FieldLimits fieldLimits(const ServerParam& param)
     f.ball_size = param.ballSize();
     f.ball_speed_max = param.ballSpeedMax();
     f.ball_accel_max = param.ballAccelMax();
-    f.kick_power_rate = param.kickPowerRate();
     f.max_power = std::max(std::fabs(param.maxpower()), std::fabs(param.minpower()));
     f.max_moment = std::max(std::fabs(param.maxmoment()), std::fabs(param.minmoment()));
     return f;
@@ -221,7 +221,7 @@ bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& 
     const double gap_low = std::max(0.0, kick.dist - kick.dist_error - type.player_size - field.ball_size);
     const double gap_high = std::max(0.0, kick.dist + kick.dist_error - type.player_size - field.ball_size);
     const double power =
-        field.kick_power_rate * field.max_power * std::max(0.0, 1.0 - 0.25 * gap_low / type.kickable_margin);
+        type.kick_power_rate * field.max_power * std::max(0.0, 1.0 - 0.25 * gap_low / type.kickable_margin);
     const double pos_rate = 0.5 + 0.25 * (1.0 + gap_high / type.kickable_margin);
     const double speed_top = field.ball_speed_max * field.ball_decay;
     const double speed_rate = 0.5 + 0.5 * (speed_top > 0.0 ? kick.ball_speed / speed_top : 1.0);

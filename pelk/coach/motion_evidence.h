@@ -33,6 +33,7 @@ struct TypeLimits {
     double kickable_distance = 0.0;  // player_size + ball_size + kickable_margin
     double kickable_margin = 0.0;
     double kick_rand = 0.0;          // with the server's team factors, when larger
+    double kick_power_rate = 0.0;    // the type's (sent from protocol 14 on), else the server's
 };
 
 // The server-wide numbers the tests use.
@@ -43,7 +44,6 @@ struct FieldLimits {
     double ball_size = 0.0;
     double ball_speed_max = 0.0;
     double ball_accel_max = 0.0;
-    double kick_power_rate = 0.0;
     double max_power = 0.0;
     double max_moment = 0.0;
 };

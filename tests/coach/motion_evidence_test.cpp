@@ -47,6 +47,7 @@ TypeLimits limitsWithDecay(double decay)
     t.kickable_distance = 0.3 + 0.085 + 0.7;
     t.kickable_margin = 0.7;
     t.kick_rand = 0.1;
+    t.kick_power_rate = 0.027;
     return t;
 }
 
@@ -59,7 +60,6 @@ FieldLimits defaultField()
     f.ball_size = 0.085;
     f.ball_speed_max = 3.0;
     f.ball_accel_max = 2.7;
-    f.kick_power_rate = 0.027;
     f.max_power = 100.0;
     f.max_moment = 180.0;
     return f;
