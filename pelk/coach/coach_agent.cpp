@@ -2,9 +2,11 @@
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
+#include "pelk/coach/trace_header.h"
 #include "pelk/common/audio_memory.h"
 #include "pelk/common/logger.h"
 #include "pelk/net/basic_client.h"
+#include "pelk/net/trace_reader.h"
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/conf_file_parser.h"
 #include "pelk/param/param_map.h"
@@ -23,7 +25,6 @@ namespace pelk {
 
 namespace {
 
-constexpr std::int32_t MAT_LOG_LEVEL = 0x40000;
 
 // The protocol versions the coach speaks: those the server offers an online
 // coach from the first one that answers the registration in a readable form.
@@ -110,9 +111,13 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
                                   [&](const std::string& name) { return cmd_parser.count(name) > 0; }),
                    rejected.end());
     rejected.insert(rejected.end(), cmd_parser.rejectedNames().begin(), cmd_parser.rejectedNames().end());
+    if (isReplay()) {
+        applyTraceHeader(coach_options, cmd_parser);
+    }
     if (!checkStartOptions(rejected)) {
         return false;
     }
+    M_trace_header = TraceHeader::make(programName(), M_config.version(), coach_options);
 
     if (M_config.typeInference() == "motion") {
         M_worldmodel.setTypeInference(GlobalWorldModel::TypeInference::MOTION, M_config.version() >= 13.0);
@@ -142,7 +147,7 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
     std::string source_type = M_config.clientSourceType();
     std::transform(source_type.begin(), source_type.end(), source_type.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (source_type == "MAT") {
+    if (source_type == "MAT" || !M_config.replayFile().empty()) {
         M_client->setClientMode(OFFLINE_MAT);
     } else if (source_type == "NET") {
         M_client->setClientMode(ONLINE);
@@ -151,6 +156,57 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
     }
 
     return true;
+}
+
+bool CoachAgent::isReplay() const
+{
+    if (!M_config.replayFile().empty()) {
+        return true;
+    }
+    std::string source_type = M_config.clientSourceType();
+    std::transform(source_type.begin(), source_type.end(), source_type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return source_type == "MAT";
+}
+
+std::string CoachAgent::replayTracePath() const
+{
+    if (!M_config.replayFile().empty()) {
+        return M_config.replayFile();
+    }
+    return logDirectory() + M_config.teamName() + "-coachMAT" + M_config.logExt();
+}
+
+void CoachAgent::applyTraceHeader(ParamMap& options, const CmdLineParser& cmd_parser)
+{
+    TraceReader trace;
+    if (!trace.open(replayTracePath()) || !trace.next() || trace.kind() != 'H') {
+        return;  // a trace of an older run: the options are the command line's
+    }
+    const std::string warning = M_config.teamName() + " coach: ***WARNING*** the trace's header ";
+    const std::string ignored = ": replaying with the command line's options";
+    TraceHeader header;
+    if (!header.parse(trace.text())) {
+        std::cerr << warning << "is damaged (" << header.error() << ")" << ignored << std::endl;
+        return;
+    }
+    if (header.program() != programName()) {
+        std::cerr << warning << "is of another program (" << printable(header.program()) << ")" << ignored
+                  << std::endl;
+        return;
+    }
+    for (const auto& option : header.options()) {
+        if (!options.findByLongName(option.first)) {
+            std::cerr << warning << "names an unknown option (" << printable(option.first) << ")" << ignored
+                      << std::endl;
+            return;
+        }
+    }
+    for (const auto& option : header.options()) {
+        if (!CoachConfig::isLocalOption(option.first) && cmd_parser.count(option.first) == 0) {
+            options.findByLongName(option.first)->parseValue(option.second);
+        }
+    }
 }
 
 bool CoachAgent::checkStartOptions(const std::vector<std::string>& rejected)
@@ -225,7 +281,7 @@ bool CoachAgent::handleStartOffline()
     if (!M_client) {
         return false;
     }
-    const std::string path = logDirectory() + M_config.teamName() + "-coachMAT" + M_config.logExt();
+    const std::string path = replayTracePath();
     if (!M_client->openOfflineFile(path)) {
         fail(EXIT_NO_TRACE, M_config.teamName() + " coach: ***ERROR*** nothing to replay: the trace [" + path
                                 + "] is missing or empty");
@@ -471,6 +527,7 @@ void CoachAgent::openMatLog()
     path += M_config.teamName() + "-" + "coach" + "MAT" + M_config.logExt();
 
     matLog.open(path);
+    matLog.addRawRecord(MAT_LOG_LEVEL, 'H', M_trace_header);
     if (!matLog.isOpen()) {
         std::cerr << M_config.teamName() << " " << "coach" << ": " << " Failed to open file [" << path << "]"
                   << std::endl;

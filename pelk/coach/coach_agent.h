@@ -32,6 +32,7 @@ enum CoachExitStatus {
     EXIT_NO_TEAM = 6,       // the team's players never connected within the silence limit
     EXIT_NO_TRACE = 7,      // the replay trace is missing or empty
 };
+class ParamMap;
 class SayMessageParser;
 class TeamGraphic;
 
@@ -106,6 +107,14 @@ private:
     // Ends the run with status after one line on std::cerr.
     void fail(int status, const std::string& line);
     void sendInitCommand();
+    // Sends text to the server and records it in the trace and the debug log.
+    bool sendText(const std::string& text);
+    bool isReplay() const;
+    std::string replayTracePath() const;
+    // Takes from the replayed trace's header the options the command line
+    // leaves open (not the local ones); a header that cannot be trusted is
+    // reported and left alone.
+    void applyTraceHeader(ParamMap& options, const CmdLineParser& cmd_parser);
     // Before registration: resends the init command while the team is awaited,
     // and gives up after the silence limit.
     void handleRegistrationTimeout(int waited_msec);
@@ -136,6 +145,7 @@ private:
     CoachConfig M_config;
     GlobalWorldModel M_worldmodel;
     MatchReport M_report;
+    std::string M_trace_header;  // written first into the trace of a live run
     std::set<std::pair<int, int>> M_team_graphic_ok_set;
     int M_exit_status = EXIT_RAN;
     bool M_registered = false;

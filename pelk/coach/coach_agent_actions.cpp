@@ -4,6 +4,7 @@
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
+#include "pelk/common/logger.h"
 #include "pelk/common/team_graphic.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/param/player_param.h"
@@ -30,6 +31,17 @@ bool CoachAgent::sendCommand(const CoachCommand& command)
     if (text.empty() || !M_client) {
         return false;
     }
+    return sendText(text);
+}
+
+bool CoachAgent::sendText(const std::string& text)
+{
+    if (!M_client) {
+        return false;
+    }
+    // The trace keeps what the coach said beside what it heard.
+    matLog.addRawRecord(MAT_LOG_LEVEL, 'S', text);
+    debugLog.addText(debug_level::SYSTEM, "send %s", text.c_str());
     return M_client->sendMessage(text.c_str()) > 0;
 }
 
@@ -93,7 +105,7 @@ bool CoachAgent::doSayFreeform(const std::string& message)
     M_worldmodel.incFreeformCount();
     M_report.freeformSent();
     const std::string text = "(say (freeform \"" + message + "\"))";
-    return M_client && M_client->sendMessage(text.c_str()) > 0;
+    return sendText(text);
 }
 
 bool CoachAgent::doTeamGraphic(int x, int y, const TeamGraphic& graphic)
@@ -118,7 +130,7 @@ bool CoachAgent::doTeamGraphic(int x, int y, const TeamGraphic& graphic)
     os << "(team_graphic (" << x << " " << y << " ";
     tile->second->print(os);
     os << "))";
-    return M_client && M_client->sendMessage(os.str().c_str()) > 0;
+    return sendText(os.str());
 }
 
 void CoachAgent::doBye()

@@ -4,6 +4,19 @@
 
 namespace pelk {
 
+bool CoachConfig::isLocalOption(const std::string& name)
+{
+    static const char* const local[] = {"host", "port", "interval_msec", "server_wait_seconds", "log_dir", "log_ext",
+                                        "log_mat", "log_mat_file_with_time", "client_source_type", "replay",
+                                        "report"};
+    for (const char* l : local) {
+        if (name == l) {
+            return true;
+        }
+    }
+    return name.compare(0, 5, "debug") == 0;
+}
+
 void CoachConfig::createParamMap(ParamMap& map)
 {
     map.add()
@@ -27,6 +40,7 @@ void CoachConfig::createParamMap(ParamMap& map)
         ("use_team_graphic", "", &M_use_team_graphic, "upload the team logo before kick-off.")
         ("team_graphic_file", "", &M_team_graphic_file, "the logo as an XPM file; the built-in logo when empty.")
         ("max_team_graphic_per_cycle", "", &M_max_team_graphic_per_cycle, "logo tiles sent per cycle at most.")
+        ("replay", "", &M_replay_file, "replays this trace; no server.")
         ("report", "", &M_report_dir, "writes report.json, .html there.")
         ("log_dir", "", &M_log_dir, "where the trace and the debug log are written, and traces are replayed from.")
         ("log_ext", "", &M_log_ext, "the file name extension of the logs.")

@@ -36,6 +36,12 @@ public:
     bool analyzePlayerType() const { return M_analyze_player_type; }
     // "classic" or "motion": how the opponents' hidden types are inferred.
     const std::string& typeInference() const { return M_type_inference; }
+    // A trace to replay in place of the server; empty: none.
+    const std::string& replayFile() const { return M_replay_file; }
+    // Whether option name says where the coach connects or writes, or how
+    // it logs: a replay takes such options from its own command line only,
+    // the others also from the header of the trace it replays.
+    static bool isLocalOption(const std::string& name);
     // Where report.json and report.html go at the end; empty: not written.
     const std::string& reportDir() const { return M_report_dir; }
     bool useAdvise() const { return M_use_advise; }
@@ -81,6 +87,7 @@ private:
     bool M_analyze_player_type = true;
     std::string M_type_inference = "classic";
     std::string M_report_dir = "";
+    std::string M_replay_file = "";
     bool M_use_advise = true;
     bool M_use_freeform = true;
     bool M_use_hetero = true;

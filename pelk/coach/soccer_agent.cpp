@@ -26,6 +26,13 @@ bool SoccerAgent::init(BasicClient* client, int argc, const char* const* argv)
 
     assert(client);
     M_client = client;
+    if (argc > 0 && argv && argv[0]) {
+        M_program_name = argv[0];
+        const std::string::size_type slash = M_program_name.rfind('/');
+        if (slash != std::string::npos) {
+            M_program_name.erase(0, slash + 1);
+        }
+    }
 
     CmdLineParser cmd_parser(argc, argv);
     if (!initImpl(cmd_parser)) {

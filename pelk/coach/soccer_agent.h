@@ -1,6 +1,8 @@
 #ifndef PELK_COACH_SOCCER_AGENT_H
 #define PELK_COACH_SOCCER_AGENT_H
 
+#include <string>
+
 namespace pelk {
 
 class BasicClient;
@@ -32,8 +34,12 @@ public:
     // Called once when the loop ends.
     virtual void handleExit() = 0;
 
+    // The program's name as it was started (without its folder).
+    const std::string& programName() const { return M_program_name; }
+
 protected:
     BasicClient* M_client = nullptr;
+    std::string M_program_name;
 };
 
 }  // namespace pelk

@@ -93,10 +93,18 @@ void Logger::addRawText(std::int32_t level, const std::string& text)
     appendText(level, text.data(), text.size());
 }
 
-void Logger::appendText(std::int32_t level, const char* text, std::size_t len)
+void Logger::addRawRecord(std::int32_t level, char kind, const std::string& text)
+{
+    if (!accepts(level)) {
+        return;
+    }
+    appendText(level, text.data(), text.size(), kind);
+}
+
+void Logger::appendText(std::int32_t level, const char* text, std::size_t len, char kind)
 {
     char header[64];
-    std::snprintf(header, sizeof(header), "%ld %d T ", M_time->cycle, static_cast<int>(level));
+    std::snprintf(header, sizeof(header), "%ld %d %c ", M_time->cycle, static_cast<int>(level), kind);
     M_str += header;
     M_str.append(text, len);
     M_str += '\n';

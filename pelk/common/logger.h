@@ -44,6 +44,9 @@ public:
     void addText(std::int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Text record whose text is taken verbatim (no formatting, no length cut).
     void addRawText(std::int32_t level, const std::string& text);
+    // The same with another record letter in place of T (the message trace
+    // marks its header H and the commands sent S).
+    void addRawRecord(std::int32_t level, char kind, const std::string& text);
 
     // Shape and message records. The colour is a name (omitted when null) or
     // three components 0-255 written "#rrggbb". They never flush by themselves.
@@ -78,7 +81,7 @@ public:
 private:
     bool accepts(std::int32_t level) const;
     // Appends "<cycle> <level> T <text>\n" and flushes past the threshold.
-    void appendText(std::int32_t level, const char* text, std::size_t len);
+    void appendText(std::int32_t level, const char* text, std::size_t len, char kind = 'T');
     // Appends a shape line: the fixed part already formatted, then colour.
     void appendShape(const char* fixed, const char* color);
 
@@ -98,6 +101,9 @@ constexpr std::int32_t SENSOR = 0x2;  // hearing and say messages
 constexpr std::int32_t WORLD = 0x4;   // the world model: heard memory, the opponent type analysis
 constexpr std::int32_t ACTION = 0x8;  // the coach's decisions and their reasons
 }  // namespace debug_level
+
+// The one level of the message trace.
+constexpr std::int32_t MAT_LOG_LEVEL = 0x40000;
 
 extern Logger debugLog;
 extern Logger matLog;

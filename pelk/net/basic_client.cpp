@@ -161,8 +161,20 @@ bool BasicClient::openOfflineFile(const std::string& path)
         return false;
     }
     // A trace without a single line replays nothing: refused like a missing one.
-    M_offline_pending = M_offline_trace.open(path) && M_offline_trace.next();
+    M_offline_pending = M_offline_trace.open(path) && nextReceivedLine();
     return M_offline_pending;
+}
+
+bool BasicClient::nextReceivedLine()
+{
+    // The trace's header and the commands the coach sent are records of
+    // their own kind; only what was received is replayed.
+    while (M_offline_trace.next()) {
+        if (M_offline_trace.kind() != 'H' && M_offline_trace.kind() != 'S') {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool BasicClient::readOfflineMessage()
@@ -174,7 +186,7 @@ bool BasicClient::readOfflineMessage()
     if (M_offline_trace.endedWithLineFeed()) {
         M_received_message += '\n';  // the line feed stays part of the message
     }
-    M_offline_pending = M_offline_trace.next();
+    M_offline_pending = nextReceivedLine();
     return true;
 }
 

@@ -104,6 +104,8 @@ private:
     void runOnline(SoccerAgent* agent);
     void runOffline(SoccerAgent* agent);
 
+    bool nextReceivedLine();
+
     TraceReader M_offline_trace;
     bool M_offline_pending = false;  // M_offline_trace holds a line not yet handed out
     ClientMode M_client_mode = ONLINE;
