@@ -528,6 +528,10 @@ void CoachAgent::openMatLog()
 
     matLog.open(path);
     matLog.addRawRecord(MAT_LOG_LEVEL, 'H', M_trace_header);
+    for (const std::string& text : M_sent_before_trace) {
+        matLog.addRawRecord(MAT_LOG_LEVEL, 'S', text);
+    }
+    M_sent_before_trace.clear();
     if (!matLog.isOpen()) {
         std::cerr << M_config.teamName() << " " << "coach" << ": " << " Failed to open file [" << path << "]"
                   << std::endl;

@@ -146,6 +146,7 @@ private:
     GlobalWorldModel M_worldmodel;
     MatchReport M_report;
     std::string M_trace_header;  // written first into the trace of a live run
+    std::vector<std::string> M_sent_before_trace;  // commands sent before the trace opened
     std::set<std::pair<int, int>> M_team_graphic_ok_set;
     int M_exit_status = EXIT_RAN;
     bool M_registered = false;

@@ -39,8 +39,13 @@ bool CoachAgent::sendText(const std::string& text)
     if (!M_client) {
         return false;
     }
-    // The trace keeps what the coach said beside what it heard.
-    matLog.addRawRecord(MAT_LOG_LEVEL, 'S', text);
+    // The trace keeps what the coach said beside what it heard; what was
+    // said before the trace opened is written when it does.
+    if (matLog.isOpen()) {
+        matLog.addRawRecord(MAT_LOG_LEVEL, 'S', text);
+    } else if (M_config.logMat() && M_sent_before_trace.size() < 64) {
+        M_sent_before_trace.push_back(text);
+    }
     debugLog.addText(debug_level::SYSTEM, "send %s", text.c_str());
     return M_client->sendMessage(text.c_str()) > 0;
 }

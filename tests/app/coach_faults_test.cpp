@@ -89,6 +89,9 @@ std::vector<std::string> traceMessages(const std::string& trace)
     std::vector<std::string> messages;
     for (const std::string& line : splitLines(trace)) {
         const std::string::size_type first = line.find(' ');
+        if (line.compare(first, 10, " 262144 H ") == 0 || line.compare(first, 10, " 262144 S ") == 0) {
+            continue;  // the header and the commands sent
+        }
         const std::string::size_type text = line.find(" 262144 T ");
         if (first == std::string::npos || text != first) {
             messages.push_back("<malformed>" + line);
@@ -295,11 +298,11 @@ TEST(CoachFaultsTest, AStrangerCannotHideASilentServer)
 
     const std::string trace = readFile(dir.file("KESTRO_base-coachMAT.log"));
     EXPECT_EQ(traceMessages(trace), sent);
-    // After the last think, only its decision and the mark that ends its burst.
+    // After the last think, only its decision, its answer and the mark that ends its burst.
     const std::vector<std::string> lines = splitLines(trace);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-              (std::vector<std::string>{"2 262144 T (think)", "2 262144 T [MAT] ACTION START",
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"2 262144 T (think)", "2 262144 T [MAT] ACTION START", "2 262144 S (done)",
                                         "2 262144 T [MAT] CYCLE FINISHED"}));
 }
 

@@ -48,6 +48,7 @@ std::vector<std::string> coachOptionEntries()
         "--use_team_graphic <Value> (=false)",
         "--team_graphic_file <Value> (=\"\")",
         "--max_team_graphic_per_cycle <Value> (=32)",
+        "--replay <Value> (=\"\")",
         "--report <Value> (=\"\")",
         "--log_dir <Value> (=\"/tmp\")",
         "--log_ext <Value> (=\".log\")",

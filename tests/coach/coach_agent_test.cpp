@@ -171,7 +171,11 @@ TEST_F(AgentTest, HeldStartupMessagesAreProcessedAndTracedInArrivalOrder)
         expected += "0 262144 T " + m + "\n";
     }
     expected += "0 262144 T (hear 0 referee before_kick_off)\n0 262144 T [MAT] CYCLE FINISHED\n";
-    EXPECT_EQ(readFile(dir.path() + "/KESTRO_base-coachMAT.log"), expected);
+    const std::string trace = readFile(dir.path() + "/KESTRO_base-coachMAT.log");
+    EXPECT_EQ(pelk_test::receivedRecords(trace), expected);
+    // The trace opens with its header; the coach's commands are records of their own.
+    EXPECT_EQ(trace.rfind("0 262144 H coach pelk ", 0), 0u) << trace;
+    EXPECT_NE(trace.find("\n0 262144 S (eye on)\n"), std::string::npos) << trace;
 }
 
 TEST_F(AgentTest, HeldStartupMessagesAreReleasedAtTheFirstExpiredWait)
@@ -186,7 +190,7 @@ TEST_F(AgentTest, HeldStartupMessagesAreReleasedAtTheFirstExpiredWait)
 
     burst({seeGlobal(0)});
     pelk::matLog.flush();
-    EXPECT_EQ(readFile(dir.path() + "/KESTRO_base-coachMAT.log"),
+    EXPECT_EQ(pelk_test::receivedRecords(readFile(dir.path() + "/KESTRO_base-coachMAT.log")),
               "0 262144 T (init l ok)\n"
               "0 262144 T (player_param (pt_max 1))\n"
               "0 262144 T [MAT] CYCLE FINISHED\n"

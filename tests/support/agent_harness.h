@@ -47,6 +47,25 @@ inline std::string readFile(const std::string& path)
     return ss.str();
 }
 
+// The lines of a message trace that record what was received: without the
+// header (H) and the commands the coach sent (S).
+inline std::string receivedRecords(const std::string& trace)
+{
+    std::string kept;
+    std::istringstream lines(trace);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string::size_type first = line.find(' ');
+        const std::string::size_type second = first == std::string::npos ? first : line.find(' ', first + 1);
+        if (second != std::string::npos && second + 2 < line.size()
+            && (line.compare(second, 3, " H ") == 0 || line.compare(second, 3, " S ") == 0)) {
+            continue;
+        }
+        kept += line + "\n";
+    }
+    return kept;
+}
+
 // A global view with the two goals and a ball at rest on the centre spot.
 inline std::string seeGlobal(long cycle)
 {
