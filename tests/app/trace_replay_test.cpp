@@ -1,0 +1,156 @@
+// A trace replayed by its path alone: its header brings the options that
+// shaped the live run, so the replay prints what the live run printed.
+
+#include "support/child_process.h"
+#include "support/fake_server.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pelk_test::ChildProcess;
+using pelk_test::FakeServer;
+
+const std::string COACH = KESTRO_COACH_BIN;
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string replayOutput(const std::vector<std::string>& args, std::string* err = nullptr)
+{
+    ChildProcess replay;
+    if (!replay.start(COACH, args)) {
+        return "";
+    }
+    EXPECT_EQ(replay.waitExit(20000), 0);
+    if (err) {
+        *err = replay.stderrText();
+    }
+    return replay.stdoutText();
+}
+
+}  // namespace
+
+// A live run against the fake server with options that change what the coach
+// does and prints, then the replay of its trace by path with no option.
+TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
+{
+    pelk_test::TempDir dir;
+    std::string live;
+    {
+        FakeServer server;
+        ChildProcess coach;
+        ASSERT_TRUE(coach.start(COACH, {"--host", "127.0.0.1", "--port", std::to_string(server.port()), "--team_name",
+                                        "Falcons", "--version", "12", "--type_inference", "motion", "--use_hetero",
+                                        "false", "--log_mat", "--log_dir", dir.path()}));
+        ASSERT_TRUE(server.receiveText(5000).has_value());
+        server.send("(init r ok)");
+        server.send("(server_param (half_time 300))");
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            server.send("(see_global " + std::to_string(cycle) + " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))");
+            server.send("(think)");
+            std::string answer;
+            while (auto text = server.receiveText(5000)) {
+                answer = *text;
+                if (answer == "(done)") {
+                    break;
+                }
+            }
+            ASSERT_EQ(answer, "(done)") << "cycle " << cycle;
+        }
+        server.send("(hear 4 referee time_over)");
+        ASSERT_EQ(coach.waitExit(5000), 0);
+        live = coach.stdoutText();
+    }
+    const std::string trace = dir.file("Falcons-coachMAT.log");
+    const std::string text = readText(trace);
+    ASSERT_EQ(text.rfind("0 262144 H kestro_coach pelk ", 0), 0u) << text.substr(0, 200);
+    EXPECT_NE(text.find(" --team_name=Falcons --version=12 "), std::string::npos);
+    EXPECT_NE(text.find("\n0 262144 S (init Falcons (version 12))\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" S (done)\n"), std::string::npos);
+
+    pelk_test::TempDir elsewhere;
+    const std::string replayed = replayOutput({"--replay", trace, "--log_dir", elsewhere.path()});
+    EXPECT_EQ(replayed, live);
+    // The replay wrote nothing over the live run's files.
+    EXPECT_EQ(readText(trace), text);
+
+    // The command line still wins over the header.
+    const std::string renamed = replayOutput({"--replay", trace, "--log_dir", elsewhere.path(), "--team_name", "Hawks"});
+    EXPECT_NE(renamed.find("Hawks coach: finished."), std::string::npos) << renamed;
+}
+
+// A live match of the real server (protocol 7, the logo uploaded, messages
+// compressed, the motion analysis): its replay prints byte for byte what the
+// live run printed, from the compressed trace as it is.
+TEST(TraceReplayTest, ARecordedLiveRunReplaysByteForByte)
+{
+    const std::string folder = std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed";
+    pelk_test::TempDir dir;
+    std::string err;
+    const std::string replayed =
+        replayOutput({"--replay", folder + "/KESTRO_base-coachMAT.log.gz", "--log_dir", dir.path()}, &err);
+    EXPECT_EQ(replayed, readText(folder + "/live.out"));
+    EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+}
+
+// Headers a replay cannot trust: one clear line, and the replay goes on with
+// the options of its own command line (here the classic analysis, not the
+// motion analysis of the live run).
+TEST(TraceReplayTest, AnUntrustworthyHeaderIsReportedAndLeftAlone)
+{
+    std::string trace;
+    {
+        gzFile in = gzopen((std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/KESTRO_base-coachMAT.log.gz").c_str(), "rb");
+        ASSERT_NE(in, nullptr);
+        char buffer[65536];
+        int n = 0;
+        while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
+            trace.append(buffer, static_cast<std::size_t>(n));
+        }
+        gzclose(in);
+    }
+    const std::string body = trace.substr(trace.find('\n') + 1);
+    const std::string header = trace.substr(0, trace.find('\n'));
+
+    const struct {
+        const char* name;
+        std::string first_line;
+        const char* warning;
+    } cases[] = {
+        {"damaged", "0 262144 H kestro_coach pelk 3.0.1 protocol 7 --team_name=KESTRO_base --version%ZZ",
+         "KESTRO_base coach: ***WARNING*** the trace's header is damaged (damaged option [--version%ZZ])"},
+        {"garbage", "0 262144 H \x01\x02 nonsense", "is damaged (not a trace header of this library)"},
+        {"another program", "0 262144 H other_coach pelk 3.0.1 protocol 7 --version=7",
+         "is of another program (other_coach)"},
+        {"unknown option", header + " --warp_speed=9", "names an unknown option (warp_speed)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pelk_test::TempDir dir;
+        {
+            std::ofstream out(dir.file("KESTRO_base-coachMAT.log"), std::ios::binary);
+            out << c.first_line << '\n' << body;
+        }
+        std::string err;
+        const std::string out = replayOutput(
+            {"--replay", dir.file("KESTRO_base-coachMAT.log"), "--version", "7", "--log_dir", dir.path()}, &err);
+        EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+        EXPECT_NE(err.find(": replaying with the command line's options"), std::string::npos) << err;
+        EXPECT_NE(out.find("kick reach or decay after a turn"), std::string::npos) << out.substr(out.size() - 800);
+        EXPECT_NE(out.find("KESTRO_base coach: finished."), std::string::npos);
+    }
+}
