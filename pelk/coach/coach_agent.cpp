@@ -133,11 +133,10 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
             bool on;
             std::int32_t level;
         } levels[] = {
-            {M_config.debugSystem(), 1},        {M_config.debugSensor(), 2},       {M_config.debugWorld(), 4},
-            {M_config.debugAction(), 8},        {M_config.debugIntercept(), 16},   {M_config.debugKick(), 32},
-            {M_config.debugDribble(), 128},     {M_config.debugPass(), 256},       {M_config.debugCross(), 512},
-            {M_config.debugShoot(), 1024},      {M_config.debugClear(), 2048},     {M_config.debugTeam(), 32768},
-            {M_config.debugRole(), 16384},      {M_config.debugSenario(), 65536},  {M_config.debugPlan(), 131072},
+            {M_config.debugSystem(), debug_level::SYSTEM},
+            {M_config.debugSensor(), debug_level::SENSOR},
+            {M_config.debugWorld(), debug_level::WORLD},
+            {M_config.debugAction(), debug_level::ACTION},
         };
         for (const auto& l : levels) {
             debugLog.setLogFlag(time, l.level, l.on);
@@ -196,7 +195,9 @@ void CoachAgent::applyTraceHeader(ParamMap& options, const CmdLineParser& cmd_pa
         return;
     }
     for (const auto& option : header.options()) {
-        if (!options.findByLongName(option.first)) {
+        // Local options are never taken from a header: a debug switch of an
+        // older version need not exist any more.
+        if (!options.findByLongName(option.first) && !CoachConfig::isLocalOption(option.first)) {
             std::cerr << warning << "names an unknown option (" << printable(option.first) << ")" << ignored
                       << std::endl;
             return;

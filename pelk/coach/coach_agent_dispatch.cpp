@@ -2,6 +2,8 @@
 
 #include "pelk/coach/coach_agent.h"
 
+#include "pelk/common/logger.h"
+
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
 #include "pelk/net/basic_client.h"
@@ -53,10 +55,13 @@ void CoachAgent::parseMessage(const char* message)
     } else if (startsWith(message, "(server_param ")) {
         analyzeServerParam(message);
     } else if (startsWith(message, "(ok ")) {
+        debugLog.addText(debug_level::SYSTEM, "reply %s", message);
         analyzeOK(message);
     } else if (startsWith(message, "(error ")) {
+        debugLog.addText(debug_level::SYSTEM, "reply %s", message);
         analyzeError(message);
     } else if (startsWith(message, "(warning ") || startsWith(message, "(score ")) {
+        debugLog.addText(debug_level::SYSTEM, "reply %s", message);
         std::cerr << M_config.teamName() << " coach: " << M_worldmodel.time() << " recv " << message << std::endl;
     } else if (startsWith(message, "(init ")) {
         analyzeInit(message);

@@ -60,17 +60,6 @@ public:
     bool debugSensor() const { return M_debug_sensor; }
     bool debugWorld() const { return M_debug_world; }
     bool debugAction() const { return M_debug_action; }
-    bool debugIntercept() const { return M_debug_intercept; }
-    bool debugKick() const { return M_debug_kick; }
-    bool debugDribble() const { return M_debug_dribble; }
-    bool debugPass() const { return M_debug_pass; }
-    bool debugCross() const { return M_debug_cross; }
-    bool debugShoot() const { return M_debug_shoot; }
-    bool debugClear() const { return M_debug_clear; }
-    bool debugTeam() const { return M_debug_team; }
-    bool debugRole() const { return M_debug_role; }
-    bool debugSenario() const { return M_debug_senario; }
-    bool debugPlan() const { return M_debug_plan; }
 
 private:
     std::string M_team_name = "KESTRO_base";
@@ -104,17 +93,6 @@ private:
     bool M_debug_sensor = false;
     bool M_debug_world = false;
     bool M_debug_action = false;
-    bool M_debug_intercept = false;
-    bool M_debug_kick = false;
-    bool M_debug_dribble = false;
-    bool M_debug_pass = false;
-    bool M_debug_cross = false;
-    bool M_debug_shoot = false;
-    bool M_debug_clear = false;
-    bool M_debug_team = false;
-    bool M_debug_role = false;
-    bool M_debug_senario = false;
-    bool M_debug_plan = false;
 };
 
 }  // namespace pelk

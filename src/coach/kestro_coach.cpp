@@ -6,6 +6,7 @@
 #include "pelk/common/coach_say_message_parsers.h"
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/param_map.h"
+#include "pelk/common/logger.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
@@ -203,6 +204,19 @@ int KestroCoach::chooseType(std::vector<const pelk::PlayerType*>& candidates)
     }
 
     const int id = candidates[best]->id();
+    // The ranking behind the choice: the candidates as sorted (fastest first),
+    // the chosen one marked.
+    std::string ranking;
+    for (std::size_t i = 0; i < candidates.size() && i < 18; ++i) {
+        char entry[64];
+        std::snprintf(entry, sizeof(entry), " %s%d(%.3f,%d)", i == best ? "*" : "", candidates[i]->id(),
+                      candidates[i]->reachableSpeedMax(), candidates[i]->cyclesToTopSpeed());
+        ranking += entry;
+    }
+    pelk::debugLog.addText(pelk::debug_level::ACTION,
+                           "assignment: type %d, the fastest within 0.01 m/cycle, then fewest cycles to top speed, "
+                           "then least stamina; ranking (id(speed,cycles)):%s",
+                           id, ranking.c_str());
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
     return id;
 }
@@ -229,6 +243,7 @@ void KestroCoach::substitute(int unum, int type)
     if (now.cycle > 0) {
         ++M_substitute_count;
     }
+    pelk::debugLog.addText(pelk::debug_level::ACTION, "substitution: player %d to type %d", unum, type);
     doChangePlayerType(unum, type);
     std::cout << team << " coach: "
               << "change player " << unum << " to type " << type << std::endl;
@@ -239,18 +254,22 @@ void KestroCoach::announceOpponentTypes()
     const pelk::SideId their_side = world().ourSide() == pelk::LEFT ? pelk::RIGHT : pelk::LEFT;
 
     int changes = 0;
+    std::string changed;
     for (int unum = 1; unum <= 11; ++unum) {
         const int type = world().playerTypeId(their_side, unum);
         if (type != M_opponent_types[unum - 1]) {
             M_opponent_types[unum - 1] = type;
             if (type != -1) {
                 ++changes;
+                changed += ' ' + std::to_string(unum) + ':' + std::to_string(type);
             }
         }
     }
     if (changes == 0) {
         return;
     }
+    pelk::debugLog.addText(pelk::debug_level::ACTION, "announcement: opponent types newly known:%s",
+                           changed.c_str());
 
     std::string message = "(player_types ";
     for (int unum = 1; unum <= 11; ++unum) {

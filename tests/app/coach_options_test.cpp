@@ -60,17 +60,6 @@ std::vector<std::string> coachOptionEntries()
         "--debug_sensor (=off)",
         "--debug_world (=off)",
         "--debug_action (=off)",
-        "--debug_intercept (=off)",
-        "--debug_kick (=off)",
-        "--debug_dribble (=off)",
-        "--debug_pass (=off)",
-        "--debug_cross (=off)",
-        "--debug_shoot (=off)",
-        "--debug_clear (=off)",
-        "--debug_team (=off)",
-        "--debug_role (=off)",
-        "--debug_senario (=off)",
-        "--debug_plan (=off)",
     };
     return std::vector<std::string>(std::begin(lines), std::end(lines));
 }
@@ -231,17 +220,15 @@ std::int32_t debugFlagsAfter(const std::vector<std::string>& options, pelk::Clie
 
 TEST(CoachOptionsTest, DebugLevelsNeedTheDebugSwitch)
 {
-    EXPECT_EQ(debugFlagsAfter({"--debug_kick"}), 0);
-    EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_kick"}), 32);
+    EXPECT_EQ(debugFlagsAfter({"--debug_world"}), 0);
+    EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_world"}), 4);
 }
 
 TEST(CoachOptionsTest, EveryDebugSwitchSetsItsLevel)
 {
-    EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_system", "--debug_sensor", "--debug_world", "--debug_action",
-                               "--debug_intercept", "--debug_kick", "--debug_dribble", "--debug_pass",
-                               "--debug_cross", "--debug_shoot", "--debug_clear", "--debug_team", "--debug_role",
-                               "--debug_senario", "--debug_plan"}),
-              0x3cfbf);
+    EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_system", "--debug_sensor", "--debug_world", "--debug_action"}), 0xf);
+    // The topics nothing writes to are no options any more: warned about, no level.
+    EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_kick", "--debug_plan"}), 0);
 }
 
 TEST(CoachOptionsTest, ClientSourceTypeSelectsTheMessageSource)

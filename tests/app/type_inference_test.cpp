@@ -116,3 +116,55 @@ TEST(TypeInferenceTest, AnUnknownInferenceIsRefusedAtStart)
               std::string::npos)
         << coach.stderrText();
 }
+
+// The debug log explains each declaration: at the cycle of the declaration,
+// the step that settled it (the observation, the types it ruled out, what is
+// left) and the declaration with its evidence.
+TEST(TypeInferenceTest, TheDebugLogExplainsEachDeclaration)
+{
+    pelk_test::TempDir dir;
+    gzFile in = gzopen((std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz").c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    {
+        std::ofstream out(dir.file("KESTRO_base-coachMAT.log"), std::ios::binary);
+        char buffer[65536];
+        int n = 0;
+        while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
+            out.write(buffer, n);
+        }
+    }
+    gzclose(in);
+    const std::string out = replayOutput(dir, {"--type_inference", "motion", "--debug", "--debug_world"});
+    const std::string log = readText(dir.file("KESTRO_base-coachOff.log"));
+
+    int explained = 0;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        long cycle = 0;
+        long stopped = 0;
+        int unum = 0;
+        int type = 0;
+        if (std::sscanf(line.c_str(), "[%ld, %ld] KESTRO_base Coach: determined opponent %d type = %d", &cycle,
+                        &stopped, &unum, &type)
+            != 4) {
+            continue;
+        }
+        SCOPED_TRACE(line);
+        const std::string settled = std::to_string(cycle) + " 4 T type analysis: opponent " + std::to_string(unum) +
+                                    ": determined type " + std::to_string(type) + " after ";
+        const std::string::size_type at = log.find(settled);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(log.compare(log.find(", settled by ", at), 22, ", settled by movement\n"), 0);
+        // The step before it in the log: the observation and what is left.
+        const std::string step = std::to_string(cycle) + " 4 T type analysis: opponent " + std::to_string(unum) + ": pos (";
+        const std::string::size_type observed = log.rfind(step, at);
+        ASSERT_NE(observed, std::string::npos);
+        const std::string record = log.substr(observed, log.find('\n', observed) - observed);
+        EXPECT_NE(record.find(") -> ("), std::string::npos) << record;
+        EXPECT_NE(record.find("; ruled out "), std::string::npos) << record;
+        EXPECT_NE(record.find("; left " + std::to_string(type)), std::string::npos) << record;
+        ++explained;
+    }
+    EXPECT_EQ(explained, 11);
+}
