@@ -361,7 +361,7 @@ void MatchReport::writeHtml(std::ostream& os) const
     const std::string title = "Match report: " + M_team;
     os << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << html(title)
        << "</title>\n<style>\nbody { font-family: sans-serif; margin: 1.5em; color: #222; }\n"
-          "figure { display: inline-block; margin: 4px; }\nfigcaption { font-size: 12px; text-align: center; }\n"
+          "pre { white-space: pre-wrap; }\nfigure { display: inline-block; margin: 4px; }\nfigcaption { font-size: 12px; text-align: center; }\n"
           "table { border-collapse: collapse; font-size: 13px; }\ntd, th { border: 1px solid #ccc; padding: 2px 6px; "
           "text-align: right; }\n</style>\n</head>\n<body>\n";
     os << "<h1>" << html(title) << " (" << sideLetter(M_side) << ")</h1>\n";
