@@ -55,7 +55,8 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
         ChildProcess coach;
         ASSERT_TRUE(coach.start(COACH, {"--host", "127.0.0.1", "--port", std::to_string(server.port()), "--team_name",
                                         "Falcons", "--version", "12", "--type_inference", "motion", "--use_hetero",
-                                        "false", "--log_mat", "--log_dir", dir.path()}));
+                                        "false", "--log_mat", "--log_dir", dir.path(), "--debug", "--debug_system",
+                                        "--debug_world", "--debug_action"}));
         ASSERT_TRUE(server.receiveText(5000).has_value());
         server.send("(init r ok)");
         server.send("(server_param (half_time 300))");
@@ -83,8 +84,24 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
     EXPECT_NE(text.find(" S (done)\n"), std::string::npos);
 
     pelk_test::TempDir elsewhere;
-    const std::string replayed = replayOutput({"--replay", trace, "--log_dir", elsewhere.path()});
+    const std::string replayed = replayOutput({"--replay", trace, "--log_dir", elsewhere.path(), "--debug",
+                                               "--debug_system", "--debug_world", "--debug_action"});
     EXPECT_EQ(replayed, live);
+    // The debug log too, but for what only a live run has: its waits.
+    const auto withoutWaits = [](const std::string& log) {
+        std::istringstream lines(log);
+        std::string line;
+        std::string kept;
+        while (std::getline(lines, line)) {
+            if (line.find("TIMEOUT DECISION") == std::string::npos) {
+                kept += line + "\n";
+            }
+        }
+        return kept;
+    };
+    const std::string live_log = readText(dir.file("Falcons-coach.log"));
+    EXPECT_NE(live_log.find(" 1 T send (done)"), std::string::npos) << live_log;
+    EXPECT_EQ(withoutWaits(readText(elsewhere.file("Falcons-coachOff.log"))), withoutWaits(live_log));
     // The replay wrote nothing over the live run's files.
     EXPECT_EQ(readText(trace), text);
 
