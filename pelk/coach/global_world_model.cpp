@@ -72,6 +72,12 @@ void GlobalWorldModel::setTeamName(SideId side, const std::string& name)
 void GlobalWorldModel::updateGameMode(const GameMode& game_mode, const GameTime& current)
 {
     M_time = current;
+    // The kick-off of a normal half gives every player everything back.
+    if (game_mode.type() == KickOff && M_game_mode.type() == BeforeKickOff
+        && current.cycle < static_cast<long>(ServerParam::instance().nrNormalHalfs())
+                               * ServerParam::instance().halfTimeCycles()) {
+        M_fatigue.recoverAll();
+    }
     M_game_mode = game_mode;
 
     if (game_mode.type() == BeforeKickOff) {
@@ -147,6 +153,9 @@ void GlobalWorldModel::changePlayerType(SideId side, int unum, int type)
 
     recountTypes(side);
 
+    if (side == M_our_side && type >= 0) {
+        M_fatigue.substituted(unum, type);
+    }
     if (side != M_our_side && type == -1) {
         if (M_type_inference == TypeInference::MOTION) {
             M_motion_analyzer.resetPlayer(unum);
@@ -233,6 +242,8 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
     M_players.swap(M_players_next);
     M_players_next.clear();
     rebuildSideLists();
+
+    M_fatigue.update(M_time, ourPlayers());
 
     if (M_type_inference == TypeInference::MOTION) {
         const TypeAnalysisView view{M_time,     M_game_mode, M_our_side,   M_our_side == LEFT ? M_team_name_left : M_team_name_right,

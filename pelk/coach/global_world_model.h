@@ -1,6 +1,7 @@
 #ifndef PELK_COACH_GLOBAL_WORLD_MODEL_H
 #define PELK_COACH_GLOBAL_WORLD_MODEL_H
 
+#include "pelk/coach/fatigue_model.h"
 #include "pelk/coach/motion_type_analyzer.h"
 #include "pelk/coach/player_type_analyzer.h"
 #include "pelk/coach/seen_ball.h"
@@ -89,6 +90,8 @@ public:
     const std::shared_ptr<AudioMemory>& audioMemory() const { return M_audio_memory; }
     const PlayerTypeAnalyzer& typeAnalyzer() const { return M_type_analyzer; }
     const MotionTypeAnalyzer& motionTypeAnalyzer() const { return M_motion_analyzer; }
+    // How tired each player of the own team is, from the views alone.
+    const FatigueModel& fatigue() const { return M_fatigue; }
 
     // Freeform messages the coach may still send in all; negative is unlimited.
     int freeformAllowed() const { return M_freeform_allowed; }
@@ -128,6 +131,7 @@ private:
     std::vector<const SeenPlayer*> M_players_right;  // into M_players
     PlayerTypeAnalyzer M_type_analyzer;
     MotionTypeAnalyzer M_motion_analyzer;
+    FatigueModel M_fatigue;
     TypeInference M_type_inference = TypeInference::CLASSIC;
     int M_type_change_count_left = 0;
     int M_type_change_count_right = 0;

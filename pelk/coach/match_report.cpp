@@ -174,6 +174,17 @@ void MatchReport::observe(const GlobalWorldModel& world)
         M_types[index] = world.playerTypeId(p.side, p.unum);
     }
 
+    const GameTime& now = world.time();
+    if (now.stopped == 0 && now.cycle % FATIGUE_EVERY == 0
+        && (M_fatigue.empty() || M_fatigue.back().cycle != now.cycle)) {
+        for (int unum = 1; unum <= 11; ++unum) {
+            const FatigueModel::State& f = world.fatigue().player(unum);
+            if (f.known) {
+                M_fatigue.push_back({now.cycle, unum, f.stamina, f.recovery, f.capacity});
+            }
+        }
+    }
+
     const SideId their = (world.ourSide() == LEFT ? RIGHT : LEFT);
     for (OpponentChange& change : M_opponents) {
         if (change.type != -1) {
@@ -268,6 +279,28 @@ void MatchReport::writeJson(std::ostream& os) const
             os << (first ? "" : ", ") << '"' << (unum == 0 ? std::string("other") : std::to_string(unum))
                << "\": " << M_heard[unum];
             first = false;
+        }
+    }
+    os << "},\n \"fatigue\": {";
+    bool first_player = true;
+    for (int unum = 1; unum <= 11; ++unum) {
+        bool first_sample = true;
+        for (const FatigueSample& f : M_fatigue) {
+            if (f.unum != unum) {
+                continue;
+            }
+            if (first_sample) {
+                os << (first_player ? "\n  \"" : ",\n  \"") << unum << "\": [";
+                first_player = false;
+            } else {
+                os << ", ";
+            }
+            os << '['
+               << f.cycle << ", " << f.stamina << ", " << f.recovery << ", " << f.capacity << ']';
+            first_sample = false;
+        }
+        if (!first_sample) {
+            os << ']';
         }
     }
     os << "}\n}\n";

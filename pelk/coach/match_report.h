@@ -63,6 +63,8 @@ public:
     };
     const std::vector<OpponentChange>& opponents() const { return M_opponents; }
 
+    // The own players' estimated fatigue is kept every this many cycles.
+    static constexpr long FATIGUE_EVERY = 10;
     static constexpr int BINS_X = 15;  // 7.67 m each over 115 m
     static constexpr int BINS_Y = 10;  // 7.8 m each over 78 m
 
@@ -85,6 +87,13 @@ private:
         SideId side;
         long cycle;
     };
+    struct FatigueSample {
+        long cycle;
+        int unum;
+        double stamina;
+        double recovery;
+        double capacity;
+    };
     using Bins = std::array<std::uint32_t, BINS_X * BINS_Y>;
 
     void writeTimeline(std::ostream& os) const;
@@ -100,6 +109,7 @@ private:
     std::vector<Substitution> M_substitutions;
     std::vector<ModeChange> M_modes;
     std::vector<Goal> M_goals;
+    std::vector<FatigueSample> M_fatigue;  // every FATIGUE_EVERY cycles of running play
     int M_tiles = 0;
     int M_freeform = 0;
     std::array<int, 12> M_heard{};  // index = uniform number, 0 for others

@@ -1,0 +1,68 @@
+#ifndef PELK_COACH_FATIGUE_MODEL_H
+#define PELK_COACH_FATIGUE_MODEL_H
+
+#include "pelk/coach/seen_player.h"
+#include "pelk/common/game_time.h"
+
+#include <array>
+#include <vector>
+
+namespace pelk {
+
+// How tired each player of the own team is, estimated from the global view
+// alone with the server's stamina rules: each step's velocity gain along the
+// body gives the dash power that was spent (a backward dash costs twice its
+// power), then the server's stamina update runs (recovery and effort fall
+// below their thresholds, stamina comes back by recovery × the type's
+// stamina_inc_max within what the capacity still holds). Everything is
+// restored where the server restores it: at the kick-off of each normal half
+// and at a substitution. The state for cycle C is the one after the server's
+// step into C. Single-threaded; no allocation per view.
+class FatigueModel {
+public:
+    struct State {
+        bool known = false;  // seen in a view since the last reset
+        int type = 0;
+        double stamina = 0.0;
+        double effort = 0.0;
+        double recovery = 0.0;
+        double capacity = 0.0;
+    };
+
+    FatigueModel();
+
+    // Every player of the team fresh, of type 0.
+    void reset();
+    // Player unum (1..11) got type and everything back (a substitution).
+    void substituted(int unum, int type);
+    // The kick-off of a normal half: everybody gets everything back.
+    void recoverAll();
+
+    // One view of the own team at time now; consecutive views (one server
+    // step apart) are taken as a step, others only remembered.
+    void update(const GameTime& now, const std::vector<const SeenPlayer*>& ours);
+
+    // unum 1..11; a player never seen is not known().
+    const State& player(int unum) const { return M_players[clamp(unum)]; }
+
+private:
+    struct Previous {
+        bool seen = false;
+        Vector2D pos;
+        Vector2D vel;
+        double body = 0.0;
+    };
+
+    static int clamp(int unum) { return unum >= 1 && unum <= 11 ? unum - 1 : 0; }
+    void fresh(State& s, int type) const;
+    double spentPower(const State& s, const Previous& before, const SeenPlayer& p) const;
+    void serverStaminaStep(State& s, double spent) const;
+
+    GameTime M_last{-1, 0};
+    std::array<State, 11> M_players;
+    std::array<Previous, 11> M_previous;
+};
+
+}  // namespace pelk
+
+#endif

@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""How well the coach's fatigue model follows the truth of the server's game log.
+
+    scripts/fatigue-eval.py [--coach build/kestro_coach] RUN_DIR...
+
+A RUN_DIR is a run of the match runner with a game log (match.rcg, written with
+--game-log) and the left coach's trace (coach_l.trace, or coach_l/KESTRO_base-coachMAT.log).
+The coach replays the trace with --report; the estimates of report.json ("fatigue":
+{"UNUM": [[CYCLE, STAMINA, RECOVERY, CAPACITY], ...]}) are held against the game log's
+(s STAMINA EFFORT RECOVERY CAPACITY) of the same player and cycle. Cycles whose step held
+a recovery (the kick-off of a half) or a substitution of that player are left aside.
+Prints per match: samples, mean and largest stamina error (% of stamina_max), largest
+recovery error, largest capacity error (% of stamina_capacity).
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SHOW = re.compile(r'^\(show (\d+) ')
+PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
+PARAM = re.compile(r'\((stamina_max|stamina_capacity) ([-\d.e+]+)\)')
+
+
+def game_log(path):
+    """cycle -> unum -> (type, stamina, effort, recovery, capacity) of the left team; the parameters."""
+    truth, params = {}, {}
+    with open(path, errors='replace') as f:
+        for line in f:
+            if line.startswith('(server_param'):
+                for name, value in PARAM.findall(line):
+                    params[name] = float(value)
+                continue
+            m = SHOW.match(line)
+            if not m:
+                continue
+            cycle = int(m.group(1))
+            players = {}
+            for p in PLAYER.finditer(line):
+                players[int(p.group(1))] = (int(p.group(2)),) + tuple(float(p.group(i)) for i in range(3, 7))
+            truth[cycle] = players
+    return truth, params
+
+
+def estimates(coach, trace):
+    tmp = tempfile.mkdtemp(prefix='fatigue-eval-')
+    try:
+        subprocess.run([coach, '--replay', trace, '--log_dir', tmp, '--report', tmp + '/report'],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(os.path.join(tmp, 'report', 'report.json')) as f:
+            return json.load(f).get('fatigue', {})
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument('--coach', default=os.path.join(os.path.dirname(__file__), '..', 'build', 'kestro_coach'))
+    ap.add_argument('runs', nargs='+')
+    args = ap.parse_args()
+    print('| match | samples | stamina error mean | stamina error max | recovery error max | capacity error max |')
+    print('|---|---|---|---|---|---|')
+    for run in args.runs:
+        rcg = os.path.join(run, 'match.rcg')
+        trace = next((t for t in (os.path.join(run, 'coach_l.trace'),
+                                  os.path.join(run, 'coach_l', 'KESTRO_base-coachMAT.log')) if os.path.exists(t)), None)
+        if not os.path.exists(rcg) or not trace:
+            print('%s: no game log or no left trace' % run, file=sys.stderr)
+            continue
+        truth, params = game_log(rcg)
+        stamina_max = params.get('stamina_max', 8000.0)
+        capacity_max = params.get('stamina_capacity', 130600.0)
+        fatigue = estimates(args.coach, trace)
+        errors, rec_max, cap_max, n = [], 0.0, 0.0, 0
+        for unum, samples in fatigue.items():
+            u = int(unum)
+            for cycle, stamina, recovery, capacity in samples:
+                now, before = truth.get(cycle, {}).get(u), truth.get(cycle - 1, {}).get(u)
+                if not now or not before:
+                    continue
+                # A recovery or a substitution between C-1 and C: left aside.
+                if now[0] != before[0] or (now[4] > before[4] + 1e-6) or now[3] > before[3] + 1e-9:
+                    continue
+                n += 1
+                errors.append(abs(stamina - now[1]) / stamina_max)
+                rec_max = max(rec_max, abs(recovery - now[3]))
+                if capacity_max > 0:
+                    cap_max = max(cap_max, abs(capacity - now[4]) / capacity_max)
+        if not errors:
+            print('| %s | 0 | | | | |' % os.path.basename(os.path.normpath(run)))
+            continue
+        print('| %s | %d | %.2f %% | %.2f %% | %.3f | %.2f %% |' % (
+            os.path.basename(os.path.normpath(run)), n, 100 * sum(errors) / len(errors), 100 * max(errors),
+            rec_max, 100 * cap_max))
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,120 @@
+// The own players' fatigue as the coach estimates it from the global view,
+// against the truth of the server's game log of the same recorded matches
+// (600 cycles, the recovery at the second half's kick-off, substitutions).
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+const std::string COACH = KESTRO_COACH_BIN;
+
+struct Truth {
+    int type;
+    double stamina;
+    double effort;
+    double recovery;
+    double capacity;
+};
+
+std::map<std::pair<long, int>, Truth> readTruth(const std::string& path)
+{
+    std::map<std::pair<long, int>, Truth> truth;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        long cycle = 0;
+        int unum = 0;
+        Truth t{};
+        if (std::sscanf(line.c_str(), "%ld %d %d %lf %lf %lf %lf", &cycle, &unum, &t.type, &t.stamina, &t.effort,
+                        &t.recovery, &t.capacity)
+            == 7) {
+            truth[{cycle, unum}] = t;
+        }
+    }
+    return truth;
+}
+
+class FatigueModelTest : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(FatigueModelTest, EstimatesStayWithinTheBoundsOfTheGameLog)
+{
+    const std::string folder = std::string(TEST_DATA_DIR) + "/coach/" + GetParam();
+    const auto truth = readTruth(folder + "/stamina-truth.txt");
+    ASSERT_GT(truth.size(), 1000u);
+
+    pelk_test::TempDir dir;
+    pelk_test::ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--replay", folder + "/KESTRO_base-coachMAT.log.gz", "--team_name", "KESTRO_base",
+                                     "--log_dir", dir.path(), "--report", dir.file("report")}));
+    ASSERT_EQ(replay.waitExit(20000), 0);
+    std::ifstream in(dir.file("report/report.json"));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string json = ss.str();
+    const std::string::size_type fatigue = json.find("\"fatigue\": {");
+    ASSERT_NE(fatigue, std::string::npos);
+
+    const double stamina_max = 8000.0;
+    const double capacity_max = 130600.0;
+    double sum = 0.0;
+    double worst = 0.0;
+    double worst_recovery = 0.0;
+    double worst_capacity = 0.0;
+    int compared = 0;
+    int after_half_time = 0;
+    const std::regex player("\"(\\d+)\": \\[((?:\\[[^\\]]*\\](?:, )?)*)\\]");
+    const std::regex sample("\\[(\\d+), ([-\\d.e+]+), ([-\\d.e+]+), ([-\\d.e+]+)\\]");
+    const std::string part = json.substr(fatigue);
+    for (std::sregex_iterator p(part.begin(), part.end(), player), end; p != end; ++p) {
+        const int unum = std::stoi((*p)[1]);
+        const std::string samples = (*p)[2];
+        for (std::sregex_iterator s(samples.begin(), samples.end(), sample); s != end; ++s) {
+            const long cycle = std::stol((*s)[1]);
+            const auto now = truth.find({cycle, unum});
+            const auto before = truth.find({cycle - 1, unum});
+            if (now == truth.end() || before == truth.end()) {
+                continue;
+            }
+            // A step that held a substitution or a recovery is left aside.
+            if (now->second.type != before->second.type || now->second.capacity > before->second.capacity + 1e-6) {
+                continue;
+            }
+            const double error = std::fabs(std::stod((*s)[2]) - now->second.stamina) / stamina_max;
+            sum += error;
+            worst = std::max(worst, error);
+            worst_recovery = std::max(worst_recovery, std::fabs(std::stod((*s)[3]) - now->second.recovery));
+            worst_capacity =
+                std::max(worst_capacity, std::fabs(std::stod((*s)[4]) - now->second.capacity) / capacity_max);
+            after_half_time += (cycle > 300 && cycle <= 320);
+            ++compared;
+        }
+    }
+    ASSERT_GT(compared, 500);
+    EXPECT_GT(after_half_time, 10);  // the second half's recovery was followed
+    EXPECT_LE(sum / compared, 0.02);
+    EXPECT_LE(worst, 0.08);
+    EXPECT_LE(worst_recovery, 0.02);
+    EXPECT_LE(worst_capacity, 0.02);
+    std::printf("%s: %d samples, stamina error mean %.2f %%, max %.2f %%, recovery %.3f, capacity %.2f %%\n",
+                GetParam(), compared, 100.0 * sum / compared, 100.0 * worst, worst_recovery, 100.0 * worst_capacity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, FatigueModelTest, ::testing::Values("motion-random", "motion-real"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(7);
+                         });
