@@ -14,9 +14,8 @@ server_listening() {
 if [ $# -eq 0 ] && ! server_listening; then
   dir=$(mktemp -d)
   trap 'rm -rf "$dir"' EXIT
-  gzip -dc data/replay/KESTRO_base-coachMAT.log.gz > "$dir/KESTRO_base-coachMAT.log"
   echo "No server on port 6002: replaying a recorded match."
-  build/kestro_coach --client_source_type MAT --log_dir "$dir"
+  build/kestro_coach --replay data/replay/KESTRO_base-coachMAT.log.gz --log_dir "$dir"
   exit $?
 fi
 exec build/kestro_coach "$@"

@@ -128,6 +128,7 @@ void MatchReport::opponentChanged(int unum, long cycle)
     change.unum = unum;
     change.changed_at = cycle;
     M_opponents.push_back(change);
+    M_waiting[unum - 1] = true;
 }
 
 void MatchReport::opponentKnown(int unum, int type, long cycle, const std::string& evidence)
@@ -139,6 +140,7 @@ void MatchReport::opponentKnown(int unum, int type, long cycle, const std::strin
                 it->type = type;
                 it->known_at = cycle;
                 it->evidence = evidence;
+                M_waiting[unum - 1] = false;
             }
             return;
         }
@@ -171,12 +173,17 @@ void MatchReport::observe(const GlobalWorldModel& world)
         if (fx >= 0.0 && fx < BINS_X && fy >= 0.0 && fy < BINS_Y) {
             ++M_bins[index][static_cast<int>(fy) * BINS_X + static_cast<int>(fx)];
         }
-        M_types[index] = world.playerTypeId(p.side, p.unum);
     }
 
     const GameTime& now = world.time();
     if (now.stopped == 0 && now.cycle % FATIGUE_EVERY == 0
         && (M_fatigue.empty() || M_fatigue.back().cycle != now.cycle)) {
+        // The types change only at stoppages: taking them every few cycles is enough.
+        for (const SideId side : {LEFT, RIGHT}) {
+            for (int unum = 1; unum <= 11; ++unum) {
+                M_types[teamIndex(side) * 11 + unum - 1] = world.playerTypeId(side, unum);
+            }
+        }
         for (int unum = 1; unum <= 11; ++unum) {
             const FatigueModel::State& f = world.fatigue().player(unum);
             if (f.known) {
@@ -186,20 +193,19 @@ void MatchReport::observe(const GlobalWorldModel& world)
     }
 
     const SideId their = (world.ourSide() == LEFT ? RIGHT : LEFT);
-    for (OpponentChange& change : M_opponents) {
-        if (change.type != -1) {
+    for (int unum = 1; unum <= 11; ++unum) {
+        if (!M_waiting[unum - 1]) {
             continue;
         }
-        const int type = world.playerTypeId(their, change.unum);
+        const int type = world.playerTypeId(their, unum);
         if (type == -1) {
             continue;
         }
         std::string evidence = "kick reach or decay after a turn";
         if (world.typeInference() == GlobalWorldModel::TypeInference::MOTION) {
-            evidence = MotionTypeAnalyzer::evidenceNames(
-                world.motionTypeAnalyzer().opponents()[change.unum - 1].settled_by);
+            evidence = MotionTypeAnalyzer::evidenceNames(world.motionTypeAnalyzer().opponents()[unum - 1].settled_by);
         }
-        opponentKnown(change.unum, type, world.time().cycle, evidence.empty() ? "goalie" : evidence);
+        opponentKnown(unum, type, world.time().cycle, evidence.empty() ? "goalie" : evidence);
     }
 }
 

@@ -106,6 +106,7 @@ private:
     long M_last_cycle = 0;
     std::vector<OwnType> M_own;
     std::vector<OpponentChange> M_opponents;
+    std::array<bool, 11> M_waiting{};  // the latest change of that opponent is not known yet
     std::vector<Substitution> M_substitutions;
     std::vector<ModeChange> M_modes;
     std::vector<Goal> M_goals;

@@ -110,18 +110,31 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
     EXPECT_NE(renamed.find("Hawks coach: finished."), std::string::npos) << renamed;
 }
 
-// A live match of the real server (protocol 7, the logo uploaded, messages
-// compressed, the motion analysis): its replay prints byte for byte what the
-// live run printed, from the compressed trace as it is.
-TEST(TraceReplayTest, ARecordedLiveRunReplaysByteForByte)
+// Live matches of the real server, replayed by their compressed traces as
+// they are: the bundled match (protocol 13, the default options) and one at
+// protocol 7 with the logo uploaded, messages compressed and the motion
+// analysis. Each replay prints byte for byte what the live run printed.
+TEST(TraceReplayTest, RecordedLiveRunsReplayByteForByte)
 {
-    const std::string folder = std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed";
-    pelk_test::TempDir dir;
-    std::string err;
-    const std::string replayed =
-        replayOutput({"--replay", folder + "/KESTRO_base-coachMAT.log.gz", "--log_dir", dir.path()}, &err);
-    EXPECT_EQ(replayed, readText(folder + "/live.out"));
-    EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+    const struct {
+        std::string trace;
+        std::string live;
+    } cases[] = {
+        {std::string(TEST_DATA_DIR) + "/../../data/replay/KESTRO_base-coachMAT.log.gz",
+         std::string(TEST_DATA_DIR) + "/app/bundled-live.out"},
+        {std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/KESTRO_base-coachMAT.log.gz",
+         std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/live.out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        pelk_test::TempDir dir;
+        std::string err;
+        const std::string replayed = replayOutput({"--replay", c.trace, "--log_dir", dir.path()}, &err);
+        const std::string live = readText(c.live);
+        ASSERT_NE(live.find("KESTRO_base coach: finished."), std::string::npos);
+        EXPECT_EQ(replayed, live);
+        EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
+    }
 }
 
 // Headers a replay cannot trust: one clear line, and the replay goes on with

@@ -83,7 +83,7 @@ TEST(TypeInferenceTest, TheClassicRuleStaysTheDefaultWithItsOutputUnchanged)
 {
     pelk_test::TempDir dir;
     ASSERT_TRUE(unpackBundledMatch(dir));
-    const std::string expected = readText(std::string(TEST_DATA_DIR) + "/app/bundled-replay-classic.out");
+    const std::string expected = readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out");
     ASSERT_NE(expected.find("determined opponent"), std::string::npos);
     EXPECT_EQ(replayOutput(dir, {}), expected);
     EXPECT_EQ(replayOutput(dir, {"--type_inference", "classic"}), expected);
@@ -93,7 +93,7 @@ TEST(TypeInferenceTest, TheMotionAnalysisReachesTheSameTypesSooner)
 {
     pelk_test::TempDir dir;
     ASSERT_TRUE(unpackBundledMatch(dir));
-    const auto classic = declarations(readText(std::string(TEST_DATA_DIR) + "/app/bundled-replay-classic.out"));
+    const auto classic = declarations(readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out"));
     const std::string out = replayOutput(dir, {"--type_inference", "motion"});
     const auto motion = declarations(out);
     EXPECT_EQ(motion.size(), 10u) << out;
