@@ -97,6 +97,15 @@ def main():
                b"(error illegal_command_form)", b"(think)", b"(ok look)", b"(ok team_names (team l KESTRO_base) (team r Opponent))"]
     write("fuzz_coach_agent", "referee", V13 + b"\n".join(referee) + b"\n")
 
+    # The header of a replayed trace: a whole one, a damaged one, none.
+    header = (b"0 262144 H kestro_coach pelk 3.0.1 protocol 7 --team_name=KESTRO_base --version=7 "
+              b"--use_team_graphic=true --compression=5 --type_inference=motion --log_dir=/tmp\n")
+    write("fuzz_trace_header", "live-v7-header", header + b"0 262144 S (init KESTRO_base (version 7))\n"
+          + b"0 262144 T (init l ok)\n")
+    write("fuzz_trace_header", "damaged", b"0 262144 H kestro_coach pelk 3.0.1 protocol 13 --team_name=A%20B "
+          b"--version=%ZZ\n0 262144 T (init l ok)\n")
+    write("fuzz_trace_header", "no-header", raw_lines(os.path.join(TRACES, "match-v13-full", "KESTRO_base-coachMAT.log"), 0, 3))
+
     # The global view, in the three formats.
     sees = [l for l in full if l.startswith(b"(see_global")]
     write("fuzz_global_visual_sensor", "v13", V13 + b"\n".join(sees[500:503]) + b"\n")
