@@ -1,5 +1,6 @@
 #include "pelk/coach/fatigue_model.h"
 
+#include "pelk/geom/angle_deg.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
@@ -22,16 +23,6 @@ const PlayerType* typeOf(int id)
     return fallback == types.end() ? nullptr : &fallback->second;
 }
 
-double normalizeDegrees(double deg)
-{
-    deg = std::fmod(deg, 360.0);
-    if (deg > 180.0) {
-        deg -= 360.0;
-    } else if (deg < -180.0) {
-        deg += 360.0;
-    }
-    return deg;
-}
 
 }  // namespace
 
@@ -96,12 +87,12 @@ double FatigueModel::spentPower(const State& s, const Previous& before, const Se
     const double gain = gained.r();
     // A body that turned either turned (no dash) or dashed on legs of unequal
     // stamina: then only a gain beyond any noise counts.
-    const bool turned = std::fabs(normalizeDegrees(p.body - before.body)) > 1.0;
+    const bool turned = std::fabs(AngleDeg::normalize_angle(p.body - before.body)) > 1.0;
     const double noise = (turned ? 1.5 : 1.0) * param.playerRand() * moved.r();
     if (gain <= noise) {
         return 0.0;
     }
-    const double dir = std::fabs(normalizeDegrees(gained.th() - before.body));
+    const double dir = std::fabs(AngleDeg::normalize_angle(gained.th() - before.body));
     const double side = param.sideDashRate();
     const double back = param.backDashRate();
     double dir_rate = dir > 90.0 ? back - (back - side) * (1.0 - (dir - 90.0) / 90.0)

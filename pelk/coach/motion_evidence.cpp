@@ -1,5 +1,6 @@
 #include "pelk/coach/motion_evidence.h"
 
+#include "pelk/geom/angle_deg.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/server_param.h"
 
@@ -17,16 +18,6 @@ constexpr double SLACK = 1e-9;
 // Relative slack on abilities that are products of several printed numbers.
 constexpr double RELATIVE_SLACK = 1e-5;
 
-double normalizeDegrees(double deg)
-{
-    deg = std::fmod(deg, 360.0);
-    if (deg > 180.0) {
-        deg -= 360.0;
-    } else if (deg < -180.0) {
-        deg += 360.0;
-    }
-    return deg;
-}
 
 // The numbers here are a player's or the ball's: no overflow to guard
 // against, so no need for the slower std::hypot.
@@ -156,7 +147,7 @@ StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field)
     const double speed_error = printedError(speed0) + length(printedError(step.vel0.x), printedError(step.vel0.y));
     f.dashed = change > SQRT2 * rand * (speed0 + speed_error) + rounding;
     f.hidden_accel = change + noise + rounding;
-    f.turned = std::fabs(normalizeDegrees(step.body1 - step.body0));
+    f.turned = std::fabs(AngleDeg::normalize_angle(step.body1 - step.body0));
     f.speed_low = std::max(0.0, speed0 - speed_error);
     return f;
 }

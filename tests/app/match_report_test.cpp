@@ -3,6 +3,7 @@
 // the summary on standard output, report.json and report.html.
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,29 +20,7 @@ namespace {
 
 const std::string COACH = KESTRO_COACH_BIN;
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
-bool unpack(const std::string& from, const std::string& to)
-{
-    gzFile in = gzopen(from.c_str(), "rb");
-    if (!in) {
-        return false;
-    }
-    std::ofstream out(to, std::ios::binary);
-    char buffer[65536];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
-        out.write(buffer, n);
-    }
-    gzclose(in);
-    return n == 0 && out.good();
-}
 
 // The elements of an XML-like text nest and close; returns the first fault.
 std::string nestingFault(const std::string& text)
@@ -67,7 +46,7 @@ std::string nestingFault(const std::string& text)
 TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
 {
     pelk_test::TempDir dir;
-    ASSERT_TRUE(unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
+    ASSERT_TRUE(pelk_test::unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
                        dir.file("KESTRO_base-coachMAT.log")));
     pelk_test::ChildProcess replay;
     ASSERT_TRUE(replay.start(COACH, {"--client_source_type", "MAT", "--log_dir", dir.path(), "--type_inference",
@@ -91,7 +70,7 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
 
     // report.json: every field, one entry per opponent change, with the truth
     // of truth.json (changes of the right side).
-    const std::string json = readText(dir.file("reports/match/report.json"));
+    const std::string json = pelk_test::readText(dir.file("reports/match/report.json"));
     for (const char* field : {"\"team\": \"KESTRO_base\"", "\"side\": \"l\"", "\"own\": [", "\"opponents\": [",
                               "\"substitutions\": [", "\"tiles\": 0", "\"freeform\": 3", "\"heard\": {\"1\": 12"}) {
         EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
@@ -108,7 +87,7 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
 
     // report.html: one self-contained page, every element closed, with the
     // timeline, a field per player of both teams and the type table.
-    const std::string page = readText(dir.file("reports/match/report.html"));
+    const std::string page = pelk_test::readText(dir.file("reports/match/report.html"));
     EXPECT_EQ(nestingFault(page), "");
     EXPECT_EQ(page.find("src="), std::string::npos);
     EXPECT_EQ(page.find("href="), std::string::npos);
@@ -131,7 +110,7 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
 TEST(MatchReportTest, AnUnwritableReportFolderIsReportedAndTheRunGoesOn)
 {
     pelk_test::TempDir dir;
-    ASSERT_TRUE(unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
+    ASSERT_TRUE(pelk_test::unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
                        dir.file("KESTRO_base-coachMAT.log")));
     std::ofstream(dir.file("plain")).close();
     pelk_test::ChildProcess replay;

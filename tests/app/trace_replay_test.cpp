@@ -2,6 +2,7 @@
 // shaped the live run, so the replay prints what the live run printed.
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
 
@@ -21,13 +22,6 @@ using pelk_test::FakeServer;
 
 const std::string COACH = KESTRO_COACH_BIN;
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string replayOutput(const std::vector<std::string>& args, std::string* err = nullptr)
 {
@@ -77,7 +71,7 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
         live = coach.stdoutText();
     }
     const std::string trace = dir.file("Falcons-coachMAT.log");
-    const std::string text = readText(trace);
+    const std::string text = pelk_test::readText(trace);
     ASSERT_EQ(text.rfind("0 262144 H kestro_coach pelk ", 0), 0u) << text.substr(0, 200);
     EXPECT_NE(text.find(" --team_name=Falcons --version=12 "), std::string::npos);
     EXPECT_NE(text.find("\n0 262144 S (init Falcons (version 12))\n"), std::string::npos) << text;
@@ -99,11 +93,11 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
         }
         return kept;
     };
-    const std::string live_log = readText(dir.file("Falcons-coach.log"));
+    const std::string live_log = pelk_test::readText(dir.file("Falcons-coach.log"));
     EXPECT_NE(live_log.find(" 1 T send (done)"), std::string::npos) << live_log;
-    EXPECT_EQ(withoutWaits(readText(elsewhere.file("Falcons-coachOff.log"))), withoutWaits(live_log));
+    EXPECT_EQ(withoutWaits(pelk_test::readText(elsewhere.file("Falcons-coachOff.log"))), withoutWaits(live_log));
     // The replay wrote nothing over the live run's files.
-    EXPECT_EQ(readText(trace), text);
+    EXPECT_EQ(pelk_test::readText(trace), text);
 
     // The command line still wins over the header.
     const std::string renamed = replayOutput({"--replay", trace, "--log_dir", elsewhere.path(), "--team_name", "Hawks"});
@@ -130,7 +124,7 @@ TEST(TraceReplayTest, RecordedLiveRunsReplayByteForByte)
         pelk_test::TempDir dir;
         std::string err;
         const std::string replayed = replayOutput({"--replay", c.trace, "--log_dir", dir.path()}, &err);
-        const std::string live = readText(c.live);
+        const std::string live = pelk_test::readText(c.live);
         ASSERT_NE(live.find("KESTRO_base coach: finished."), std::string::npos);
         EXPECT_EQ(replayed, live);
         EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
@@ -142,17 +136,9 @@ TEST(TraceReplayTest, RecordedLiveRunsReplayByteForByte)
 // motion analysis of the live run).
 TEST(TraceReplayTest, AnUntrustworthyHeaderIsReportedAndLeftAlone)
 {
-    std::string trace;
-    {
-        gzFile in = gzopen((std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/KESTRO_base-coachMAT.log.gz").c_str(), "rb");
-        ASSERT_NE(in, nullptr);
-        char buffer[65536];
-        int n = 0;
-        while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
-            trace.append(buffer, static_cast<std::size_t>(n));
-        }
-        gzclose(in);
-    }
+    const std::string trace =
+        pelk_test::readUnpacked(std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/KESTRO_base-coachMAT.log.gz");
+    ASSERT_FALSE(trace.empty());
     const std::string body = trace.substr(trace.find('\n') + 1);
     const std::string header = trace.substr(0, trace.find('\n'));
 

@@ -3,6 +3,7 @@
 // analysis reaches the same types, sooner.
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,29 +21,12 @@ namespace {
 
 const std::string COACH = KESTRO_COACH_BIN;
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // The bundled match, unpacked where the replay looks for it.
 bool unpackBundledMatch(const pelk_test::TempDir& dir)
 {
-    gzFile in = gzopen((std::string(TEST_DATA_DIR) + "/../../data/replay/KESTRO_base-coachMAT.log.gz").c_str(), "rb");
-    if (!in) {
-        return false;
-    }
-    std::ofstream out(dir.file("KESTRO_base-coachMAT.log"), std::ios::binary);
-    char buffer[65536];
-    int n = 0;
-    while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
-        out.write(buffer, n);
-    }
-    gzclose(in);
-    return n == 0 && out.good();
+    return pelk_test::unpack(std::string(TEST_DATA_DIR) + "/../../data/replay/KESTRO_base-coachMAT.log.gz",
+                             dir.file("KESTRO_base-coachMAT.log"));
 }
 
 std::string replayOutput(const pelk_test::TempDir& dir, std::vector<std::string> extra)
@@ -83,7 +67,7 @@ TEST(TypeInferenceTest, TheClassicRuleStaysTheDefaultWithItsOutputUnchanged)
 {
     pelk_test::TempDir dir;
     ASSERT_TRUE(unpackBundledMatch(dir));
-    const std::string expected = readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out");
+    const std::string expected = pelk_test::readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out");
     ASSERT_NE(expected.find("determined opponent"), std::string::npos);
     EXPECT_EQ(replayOutput(dir, {}), expected);
     EXPECT_EQ(replayOutput(dir, {"--type_inference", "classic"}), expected);
@@ -93,7 +77,7 @@ TEST(TypeInferenceTest, TheMotionAnalysisReachesTheSameTypesSooner)
 {
     pelk_test::TempDir dir;
     ASSERT_TRUE(unpackBundledMatch(dir));
-    const auto classic = declarations(readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out"));
+    const auto classic = declarations(pelk_test::readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out"));
     const std::string out = replayOutput(dir, {"--type_inference", "motion"});
     const auto motion = declarations(out);
     EXPECT_EQ(motion.size(), 10u) << out;
@@ -123,19 +107,10 @@ TEST(TypeInferenceTest, AnUnknownInferenceIsRefusedAtStart)
 TEST(TypeInferenceTest, TheDebugLogExplainsEachDeclaration)
 {
     pelk_test::TempDir dir;
-    gzFile in = gzopen((std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz").c_str(), "rb");
-    ASSERT_NE(in, nullptr);
-    {
-        std::ofstream out(dir.file("KESTRO_base-coachMAT.log"), std::ios::binary);
-        char buffer[65536];
-        int n = 0;
-        while ((n = gzread(in, buffer, sizeof(buffer))) > 0) {
-            out.write(buffer, n);
-        }
-    }
-    gzclose(in);
+    ASSERT_TRUE(pelk_test::unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
+                                  dir.file("KESTRO_base-coachMAT.log")));
     const std::string out = replayOutput(dir, {"--type_inference", "motion", "--debug", "--debug_world"});
-    const std::string log = readText(dir.file("KESTRO_base-coachOff.log"));
+    const std::string log = pelk_test::readText(dir.file("KESTRO_base-coachOff.log"));
 
     int explained = 0;
     std::istringstream lines(out);
