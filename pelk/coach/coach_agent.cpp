@@ -34,6 +34,13 @@ constexpr double MAX_VERSION = 19.0;
 // How often a registration the server refused for want of the team is repeated.
 constexpr std::chrono::milliseconds TEAM_RETRY_INTERVAL(500);
 
+std::string upperCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
 // Text from the command line, shown on one line: control characters become '?'.
 std::string printable(const std::string& text)
 {
@@ -143,10 +150,8 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
         }
     }
 
-    std::string source_type = M_config.clientSourceType();
-    std::transform(source_type.begin(), source_type.end(), source_type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (source_type == "MAT" || !M_config.replayFile().empty()) {
+    const std::string source_type = upperCase(M_config.clientSourceType());
+    if (isReplay()) {
         M_client->setClientMode(OFFLINE_MAT);
     } else if (source_type == "NET") {
         M_client->setClientMode(ONLINE);
@@ -159,13 +164,7 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
 
 bool CoachAgent::isReplay() const
 {
-    if (!M_config.replayFile().empty()) {
-        return true;
-    }
-    std::string source_type = M_config.clientSourceType();
-    std::transform(source_type.begin(), source_type.end(), source_type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return source_type == "MAT";
+    return !M_config.replayFile().empty() || upperCase(M_config.clientSourceType()) == "MAT";
 }
 
 std::string CoachAgent::replayTracePath() const

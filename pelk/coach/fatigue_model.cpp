@@ -12,15 +12,11 @@ namespace pelk {
 
 namespace {
 
+// The type with this id, the default type while it is not described.
 const PlayerType* typeOf(int id)
 {
-    const std::map<int, PlayerType>& types = PlayerTypeSet::instance().playerTypeMap();
-    const auto it = types.find(id);
-    if (it != types.end()) {
-        return &it->second;
-    }
-    const auto fallback = types.find(0);
-    return fallback == types.end() ? nullptr : &fallback->second;
+    const PlayerType* type = PlayerTypeSet::instance().find(id);
+    return type ? type : PlayerTypeSet::instance().find(0);
 }
 
 

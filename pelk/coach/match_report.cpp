@@ -429,15 +429,15 @@ bool MatchReport::writeFiles(const std::string& dir) const
         return false;
     }
     bool ok = true;
-    for (const char* name : {"report.json", "report.html"}) {
-        const std::string path = dir + "/" + name;
+    const struct {
+        const char* name;
+        void (MatchReport::*write)(std::ostream&) const;
+    } files[] = {{"report.json", &MatchReport::writeJson}, {"report.html", &MatchReport::writeHtml}};
+    for (const auto& file : files) {
+        const std::string path = dir + "/" + file.name;
         std::ofstream out(path);
         if (out) {
-            if (name[7] == 'j') {
-                writeJson(out);
-            } else {
-                writeHtml(out);
-            }
+            (this->*file.write)(out);
             out.flush();
         }
         if (!out) {

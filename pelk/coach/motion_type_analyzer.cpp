@@ -165,15 +165,14 @@ void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
     ball.vel0 = M_prev_ball.vel;
     ball.pos1 = view.ball.pos;
     ball.vel1 = view.ball.vel;
-    const int kicker = findKicker(view);
+    const int kicker = findKicker(view, ball);
 
-    std::array<Remembered, 11>& before_theirs = M_prev_theirs;
     for (const SeenPlayer* p : view.theirs) {
         if (!validUnum(p->unum) || p->goalie) {
             continue;
         }
         PlayerAnalysis& analysis = M_opponents[p->unum - 1];
-        const Remembered& before = before_theirs[p->unum - 1];
+        const Remembered& before = M_prev_theirs[p->unum - 1];
         if (analysis.type != -1 || !before.seen || !plausible(p->pos, p->vel)
             || !plausible(before.pos, before.vel)) {
             continue;
@@ -185,13 +184,8 @@ void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
     }
 }
 
-int MotionTypeAnalyzer::findKicker(const TypeAnalysisView& view) const
+int MotionTypeAnalyzer::findKicker(const TypeAnalysisView& view, const motion_evidence::BallStep& ball) const
 {
-    motion_evidence::BallStep ball;
-    ball.pos0 = M_prev_ball.pos;
-    ball.vel0 = M_prev_ball.vel;
-    ball.pos1 = view.ball.pos;
-    ball.vel1 = view.ball.vel;
     if (!motion_evidence::ballAccelerated(ball, M_field)) {
         return 0;
     }

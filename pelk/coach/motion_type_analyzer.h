@@ -100,7 +100,7 @@ private:
     void refreshLimits();
     bool stepUsable(const TypeAnalysisView& view) const;
     void analyzeStep(const TypeAnalysisView& view);
-    int findKicker(const TypeAnalysisView& view) const;
+    int findKicker(const TypeAnalysisView& view, const motion_evidence::BallStep& ball) const;
     bool nearSomething(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
     bool refereeMayMove(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
     void weigh(int unum, PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,

@@ -26,14 +26,9 @@ std::size_t playerTypeCount()
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-// The stored type of this id, or null. Unlike PlayerTypeSet::lookup it
-// reports nothing: a missing type is simply skipped by the tests.
-const PlayerType* findType(int id)
-{
-    const std::map<int, PlayerType>& types = PlayerTypeSet::instance().playerTypeMap();
-    const std::map<int, PlayerType>::const_iterator it = types.find(id);
-    return it == types.end() ? nullptr : &it->second;
-}
+// The stored type of this id, or null: a missing type is simply skipped by
+// the tests.
+const PlayerType* findType(int id) { return PlayerTypeSet::instance().find(id); }
 
 }  // namespace
 

@@ -31,12 +31,17 @@ bool PlayerTypeSet::add(const PlayerType& type)
 
 const PlayerType* PlayerTypeSet::lookup(int id) const
 {
-    const auto it = M_player_type_map.find(id);
-    if (it == M_player_type_map.end()) {
+    const PlayerType* type = find(id);
+    if (!type) {
         std::cerr << "PlayerTypeSet: get : player type id error " << id << std::endl;
-        return nullptr;
     }
-    return &it->second;
+    return type;
+}
+
+const PlayerType* PlayerTypeSet::find(int id) const
+{
+    const auto it = M_player_type_map.find(id);
+    return it == M_player_type_map.end() ? nullptr : &it->second;
 }
 
 void PlayerTypeSet::rebuildDefaultType(const ServerParam& param) { add(PlayerType(param)); }

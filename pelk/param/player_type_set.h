@@ -26,6 +26,9 @@ public:
     // The stored type with this id, or null after the line
     // "PlayerTypeSet: get : player type id error <id>" on std::cerr.
     const PlayerType* lookup(int id) const;
+    // The stored type with this id, or null, reporting nothing: for callers
+    // to whom a missing type is an ordinary case.
+    const PlayerType* find(int id) const;
 
     // Builds the default type from the server parameters and adds it, which
     // leaves an already stored type 0 untouched.

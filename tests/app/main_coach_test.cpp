@@ -123,16 +123,7 @@ TEST(MainCoachTest, AWrittenTraceReplaysOffline)
         server.send("(init l ok)");
         server.send("(ok eye on)");
         for (int cycle = 0; cycle < 5; ++cycle) {
-            server.send("(see_global " + std::to_string(cycle) + " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))");
-            server.send("(think)");
-            std::string answer;
-            while (auto text = server.receiveText(5000)) {
-                answer = *text;
-                if (answer == "(done)") {
-                    break;
-                }
-            }
-            ASSERT_EQ(answer, "(done)") << "cycle " << cycle;
+            ASSERT_TRUE(pelk_test::playCycle(server, cycle)) << "no (done) in cycle " << cycle;
         }
         server.send("(hear 5 referee time_over)");
         ASSERT_EQ(coach.waitExit(5000), 0);

@@ -55,16 +55,7 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
         server.send("(init r ok)");
         server.send("(server_param (half_time 300))");
         for (int cycle = 0; cycle < 4; ++cycle) {
-            server.send("(see_global " + std::to_string(cycle) + " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))");
-            server.send("(think)");
-            std::string answer;
-            while (auto text = server.receiveText(5000)) {
-                answer = *text;
-                if (answer == "(done)") {
-                    break;
-                }
-            }
-            ASSERT_EQ(answer, "(done)") << "cycle " << cycle;
+            ASSERT_TRUE(pelk_test::playCycle(server, cycle)) << "no (done) in cycle " << cycle;
         }
         server.send("(hear 4 referee time_over)");
         ASSERT_EQ(coach.waitExit(5000), 0);

@@ -41,24 +41,38 @@ std::string replayOutput(const pelk_test::TempDir& dir, std::vector<std::string>
     return replay.stdoutText();
 }
 
-// Opponent -> (type, cycle) of the "determined opponent" lines.
-std::map<int, std::pair<int, long>> declarations(const std::string& out)
+struct Declaration {
+    long cycle;
+    int unum;
+    int type;
+};
+
+// The "determined opponent" lines of a run's output, in order.
+std::vector<Declaration> declarations(const std::string& out)
 {
-    std::map<int, std::pair<int, long>> found;
+    std::vector<Declaration> found;
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
-        long cycle = 0;
+        Declaration d{};
         long stopped = 0;
-        int unum = 0;
-        int type = 0;
-        if (std::sscanf(line.c_str(), "[%ld, %ld] KESTRO_base Coach: determined opponent %d type = %d", &cycle,
-                        &stopped, &unum, &type)
+        if (std::sscanf(line.c_str(), "[%ld, %ld] KESTRO_base Coach: determined opponent %d type = %d", &d.cycle,
+                        &stopped, &d.unum, &d.type)
             == 4) {
-            found.emplace(unum, std::make_pair(type, cycle));
+            found.push_back(d);
         }
     }
     return found;
+}
+
+// Opponent -> (type, cycle) of its first declaration.
+std::map<int, std::pair<int, long>> firstDeclarations(const std::string& out)
+{
+    std::map<int, std::pair<int, long>> first;
+    for (const Declaration& d : declarations(out)) {
+        first.emplace(d.unum, std::make_pair(d.type, d.cycle));
+    }
+    return first;
 }
 
 }  // namespace
@@ -77,9 +91,9 @@ TEST(TypeInferenceTest, TheMotionAnalysisReachesTheSameTypesSooner)
 {
     pelk_test::TempDir dir;
     ASSERT_TRUE(unpackBundledMatch(dir));
-    const auto classic = declarations(pelk_test::readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out"));
+    const auto classic = firstDeclarations(pelk_test::readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out"));
     const std::string out = replayOutput(dir, {"--type_inference", "motion"});
-    const auto motion = declarations(out);
+    const auto motion = firstDeclarations(out);
     EXPECT_EQ(motion.size(), 10u) << out;
     for (const auto& [unum, classic_declared] : classic) {
         SCOPED_TRACE("opponent " + std::to_string(unum));
@@ -113,19 +127,8 @@ TEST(TypeInferenceTest, TheDebugLogExplainsEachDeclaration)
     const std::string log = pelk_test::readText(dir.file("KESTRO_base-coachOff.log"));
 
     int explained = 0;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        long cycle = 0;
-        long stopped = 0;
-        int unum = 0;
-        int type = 0;
-        if (std::sscanf(line.c_str(), "[%ld, %ld] KESTRO_base Coach: determined opponent %d type = %d", &cycle,
-                        &stopped, &unum, &type)
-            != 4) {
-            continue;
-        }
-        SCOPED_TRACE(line);
+    for (const auto& [cycle, unum, type] : declarations(out)) {
+        SCOPED_TRACE("opponent " + std::to_string(unum) + " at " + std::to_string(cycle));
         const std::string settled = std::to_string(cycle) + " 4 T type analysis: opponent " + std::to_string(unum) +
                                     ": determined type " + std::to_string(type) + " after ";
         const std::string::size_type at = log.find(settled);

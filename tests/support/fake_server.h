@@ -63,6 +63,20 @@ private:
     int M_last_local_port = 0;
 };
 
+// One synchronous cycle: sends a view of cycle (goals and ball only) and
+// "(think)", and reads until the coach's "(done)"; false when it never came.
+inline bool playCycle(FakeServer& server, long cycle, int timeout_ms = 5000)
+{
+    server.send("(see_global " + std::to_string(cycle) + " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0))");
+    server.send("(think)");
+    while (auto text = server.receiveText(timeout_ms)) {
+        if (*text == "(done)") {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace pelk_test
 
 #endif
