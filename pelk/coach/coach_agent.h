@@ -99,13 +99,13 @@ protected:
 
     // Dispatches one server message by its leading keyword.
     void parseMessage(const char* message);
+    // Ends the run with status after one line on std::cerr.
+    void fail(int status, const std::string& line);
 
 private:
     // Refuses the options the coach cannot connect without; rejected holds the
     // long names whose value was missing or refused. False after one line.
     bool checkStartOptions(const std::vector<std::string>& rejected);
-    // Ends the run with status after one line on std::cerr.
-    void fail(int status, const std::string& line);
     void sendInitCommand();
     // Sends text to the server and records it in the trace and the debug log.
     bool sendText(const std::string& text);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 namespace pelk {
 
@@ -19,6 +20,19 @@ const PlayerType* typeOf(int id)
     return type ? type : PlayerTypeSet::instance().find(0);
 }
 
+
+// Moves value into [claim - tolerance, claim + tolerance].
+double within(double value, double claim, double tolerance)
+{
+    return std::min(std::max(value, claim - tolerance), claim + tolerance);
+}
+
+bool claimRejected(const char* what, int unum, double value)
+{
+    std::cerr << "fatigue: ***WARNING*** player " << unum << " claims an impossible " << what << ' ' << value
+              << "; ignored" << std::endl;
+    return false;
+}
 
 }  // namespace
 
@@ -65,6 +79,30 @@ void FatigueModel::recoverAll()
         fresh(s, s.type);
         s.known = known;
     }
+}
+
+bool FatigueModel::heardStamina(int unum, double stamina, double tolerance)
+{
+    const double stamina_max = ServerParam::instance().staminaMax();
+    if (unum < 1 || unum > 11 || !std::isfinite(stamina) || !std::isfinite(tolerance) || tolerance < 0.0
+        || stamina < -tolerance || stamina > stamina_max + tolerance) {
+        return claimRejected("stamina", unum, stamina);
+    }
+    State& s = M_players[unum - 1];
+    s.stamina = std::min(std::max(within(s.stamina, stamina, tolerance), 0.0), stamina_max);
+    return true;
+}
+
+bool FatigueModel::heardRecovery(int unum, double recovery, double tolerance)
+{
+    const ServerParam& param = ServerParam::instance();
+    if (unum < 1 || unum > 11 || !std::isfinite(recovery) || !std::isfinite(tolerance) || tolerance < 0.0
+        || recovery < param.recoverMin() - tolerance || recovery > 1.0 + tolerance) {
+        return claimRejected("recovery", unum, recovery);
+    }
+    State& s = M_players[unum - 1];
+    s.recovery = std::min(std::max(within(s.recovery, recovery, tolerance), param.recoverMin()), 1.0);
+    return true;
 }
 
 double FatigueModel::spentPower(const State& s, const Previous& before, const SeenPlayer& p) const

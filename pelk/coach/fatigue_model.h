@@ -42,6 +42,14 @@ public:
     // step apart) are taken as a step, others only remembered.
     void update(const GameTime& now, const std::vector<const SeenPlayer*>& ours);
 
+    // What player unum said of his own stamina or recovery, each true within
+    // ±tolerance (the resolution of the message): the estimate is brought
+    // within it. A claim no player can make (not a number, outside
+    // 0..stamina_max, a recovery outside recover_min..1, an unknown player)
+    // is ignored after one line on std::cerr; false then.
+    bool heardStamina(int unum, double stamina, double tolerance);
+    bool heardRecovery(int unum, double recovery, double tolerance);
+
     // unum 1..11; a player never seen is not known().
     const State& player(int unum) const { return M_players[clamp(unum)]; }
 

@@ -2,6 +2,8 @@
 
 #include "pelk/coach/global_visual_sensor.h"
 #include "pelk/coach/seen_player_print.h"
+#include "pelk/common/audio_codec.h"
+#include "pelk/common/audio_memory.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/server_param.h"
 
@@ -243,6 +245,7 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
     M_players_next.clear();
     rebuildSideLists();
 
+    takeHeardFatigue();
     M_fatigue.update(M_time, ourPlayers());
 
     if (M_type_inference == TypeInference::MOTION) {
@@ -263,6 +266,40 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
         }
     }
     recountTypes(their_side);
+}
+
+void GlobalWorldModel::takeHeardFatigue()
+{
+    if (!M_audio_memory) {
+        return;
+    }
+    // What a player says of himself holds for the cycle he said it in: it is
+    // taken before the step into this view. Each list once, when it is new.
+    const AudioMemory& heard = *M_audio_memory;
+    const ServerParam& param = ServerParam::instance();
+    const double rate_step = 0.5 / (AudioCodec::CHAR_SIZE - 1);  // a rate is rounded to a character
+    if (heard.staminaTime() != M_heard_stamina_time) {
+        M_heard_stamina_time = heard.staminaTime();
+        for (const HeardRate& r : heard.stamina()) {
+            M_fatigue.heardStamina(r.sender, r.rate * param.staminaMax(), rate_step * param.staminaMax());
+        }
+    }
+    if (heard.recoveryTime() != M_heard_recovery_time) {
+        M_heard_recovery_time = heard.recoveryTime();
+        const double range = param.recoverInit() - param.recoverMin();
+        for (const HeardRate& r : heard.recovery()) {
+            M_fatigue.heardRecovery(r.sender, param.recoverMin() + r.rate * range, rate_step * range);
+        }
+    }
+    if (heard.playerTime() != M_heard_player_time) {
+        M_heard_player_time = heard.playerTime();
+        for (const HeardPlayer& p : heard.player()) {
+            // Only a player's word on himself; the stamina is told in 22 steps.
+            if (p.sender == p.unum && p.stamina >= 0.0) {
+                M_fatigue.heardStamina(p.sender, p.stamina, param.staminaMax() / 22.0);
+            }
+        }
+    }
 }
 
 void GlobalWorldModel::rebuildSideLists()

@@ -116,6 +116,9 @@ private:
     void recountTypes(SideId side);
     void renewFreeform(const GameTime& current);
     void rebuildSideLists();
+    // Brings the fatigue estimates within what the own players said of
+    // their stamina and recovery since the last view.
+    void takeHeardFatigue();
 
     std::shared_ptr<AudioMemory> M_audio_memory;
     GameTime M_time{-1, 0};      // the last game-mode or see_global update
@@ -132,6 +135,9 @@ private:
     PlayerTypeAnalyzer M_type_analyzer;
     MotionTypeAnalyzer M_motion_analyzer;
     FatigueModel M_fatigue;
+    GameTime M_heard_stamina_time{-1, 0};   // the heard lists already taken in
+    GameTime M_heard_recovery_time{-1, 0};
+    GameTime M_heard_player_time{-1, 0};
     TypeInference M_type_inference = TypeInference::CLASSIC;
     int M_type_change_count_left = 0;
     int M_type_change_count_right = 0;

@@ -3,6 +3,7 @@
 #include "pelk/coach/global_world_model.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
+#include "pelk/param/server_param.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -380,6 +381,40 @@ void MatchReport::writeField(std::ostream& os, SideId side) const
     }
 }
 
+void MatchReport::writeStamina(std::ostream& os) const
+{
+    const double stamina_max = std::max(1.0, ServerParam::instance().staminaMax());
+    const double end = std::max<long>(M_last_cycle, 1);
+    const auto x = [&](long cycle) { return 4.0 + 222.0 * static_cast<double>(cycle) / end; };
+    const auto y = [&](double value, double top) { return 84.0 - 80.0 * std::min(1.0, std::max(0.0, value / top)); };
+    for (int unum = 1; unum <= 11; ++unum) {
+        os << "<figure><svg xmlns=\"http://www.w3.org/2000/svg\" class=\"stamina\" width=\"230\" height=\"88\" "
+              "viewBox=\"0 0 230 88\">\n<rect x=\"4\" y=\"4\" width=\"222\" height=\"80\" fill=\"#f4f4f4\"/>\n";
+        // Stamina in blue, recovery (recover_min to 1 over the full height) in grey.
+        std::ostringstream stamina;
+        std::ostringstream recovery;
+        const double recover_min = ServerParam::instance().recoverMin();
+        for (const FatigueSample& f : M_fatigue) {
+            if (f.unum == unum) {
+                stamina << x(f.cycle) << ',' << y(f.stamina, stamina_max) << ' ';
+                recovery << x(f.cycle) << ',' << y(f.recovery - recover_min, std::max(1e-9, 1.0 - recover_min)) << ' ';
+            }
+        }
+        os << "<polyline class=\"recovery\" fill=\"none\" stroke=\"#999\" stroke-width=\"1\" points=\""
+           << recovery.str() << "\"/>\n<polyline class=\"stamina-line\" fill=\"none\" stroke=\"#06c\" "
+              "stroke-width=\"1.2\" points=\""
+           << stamina.str() << "\"/>\n";
+        for (const Substitution& s : M_substitutions) {
+            if (s.side == M_side && s.unum == unum && s.cycle > 0) {
+                os << "<line class=\"substitution\" x1=\"" << x(s.cycle) << "\" y1=\"4\" x2=\"" << x(s.cycle)
+                   << "\" y2=\"84\" stroke=\"#c30\" stroke-width=\"1.5\"><title>substituted at " << s.cycle
+                   << "</title></line>\n";
+            }
+        }
+        os << "</svg><figcaption>" << unum << ", type " << typeOf(M_side, unum) << "</figcaption></figure>\n";
+    }
+}
+
 void MatchReport::writeTypeTable(std::ostream& os) const
 {
     os << "<table class=\"types\">\n<tr><th>id</th><th>speed max</th><th>decay</th><th>inertia</th>"
@@ -410,6 +445,10 @@ void MatchReport::writeHtml(std::ostream& os) const
     os << html(summary.str()) << "</pre>\n";
     os << "<h2>Timeline</h2>\n";
     writeTimeline(os);
+    os << "<h2>Own players' estimated stamina (blue, 0 to stamina_max) and recovery (grey), substitutions in "
+          "red</h2>\n<div class=\"team\">\n";
+    writeStamina(os);
+    os << "</div>\n";
     for (const SideId side : {LEFT, RIGHT}) {
         os << "<h2>" << (side == M_side ? "Own team" : "Opponents") << " (" << sideLetter(side)
            << "): where each player was</h2>\n<div class=\"team\">\n";

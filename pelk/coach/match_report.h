@@ -98,6 +98,7 @@ private:
 
     void writeTimeline(std::ostream& os) const;
     void writeField(std::ostream& os, SideId side) const;
+    void writeStamina(std::ostream& os) const;
     void writeTypeTable(std::ostream& os) const;
     int typeOf(SideId side, int unum) const;
 

@@ -1,6 +1,7 @@
 #include "kestro_coach.h"
 
 #include "team_logo.h"
+#include "type_ranking.h"
 
 #include "pelk/common/audio_memory.h"
 #include "pelk/common/coach_say_message_parsers.h"
@@ -21,35 +22,6 @@ namespace {
 
 // The initial assignment happens once per process, also across reconnections.
 bool s_types_assigned = false;
-
-// The net stamina a player of this type spends per cycle to hold top speed.
-double staminaCost(const pelk::PlayerType& type)
-{
-    return type.powerToHoldTopSpeed(pelk::ServerParam::instance(), type.effortMax()) - type.staminaIncMax();
-}
-
-// Faster types first; within 0.005 of the same top speed, the one that gets
-// there in fewer cycles. Not a strict weak ordering, hence the insertion sort.
-bool precedes(const pelk::PlayerType* a, const pelk::PlayerType* b)
-{
-    if (std::fabs(a->reachableSpeedMax() - b->reachableSpeedMax()) < 0.005) {
-        return a->cyclesToTopSpeed() < b->cyclesToTopSpeed();
-    }
-    return a->reachableSpeedMax() > b->reachableSpeedMax();
-}
-
-void insertionSort(std::vector<const pelk::PlayerType*>& types)
-{
-    for (std::size_t i = 1; i < types.size(); ++i) {
-        const pelk::PlayerType* t = types[i];
-        std::size_t j = i;
-        while (j > 0 && precedes(t, types[j - 1])) {
-            types[j] = types[j - 1];
-            --j;
-        }
-        types[j] = t;
-    }
-}
 
 }  // namespace
 
@@ -89,6 +61,15 @@ bool KestroCoach::initImpl(pelk::CmdLineParser& cmd_parser)
         return false;
     }
 
+    SubstitutionPolicy::Settings settings;
+    settings.from = config().substitutionsFrom();
+    if (!SubstitutionPolicy::parse(config().substitutions(), settings)) {
+        fail(pelk::EXIT_BAD_OPTION, "coach: ***ERROR*** unknown substitutions [" + config().substitutions()
+                                        + "]: fatigue, cards, fatigue,cards or none");
+        return false;
+    }
+    M_policy = SubstitutionPolicy(settings);
+
     // A logo that cannot be read is reported; the coach runs without one.
     if (config().useTeamGraphic()) {
         if (!config().teamGraphicFile().empty()) {
@@ -114,6 +95,10 @@ void KestroCoach::actionImpl()
         && now.stopped > 10) {
         assignInitialTypes();
         s_types_assigned = true;
+    }
+
+    if (M_policy.enabled() && config().version() >= 7.0) {
+        substituteAsNeeded();
     }
 
     if (config().useFreeform() && world().canSendFreeform()) {
@@ -188,37 +173,69 @@ int KestroCoach::chooseType(std::vector<const pelk::PlayerType*>& candidates)
         return -1;
     }
 
-    insertionSort(candidates);
-
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < candidates.size(); ++i) {
-        const pelk::PlayerType& c = *candidates[i];
-        const pelk::PlayerType& b = *candidates[best];
-        if (c.reachableSpeedMax() < b.reachableSpeedMax() - 0.01) {
-            break;
-        }
-        if (c.cyclesToTopSpeed() < b.cyclesToTopSpeed()
-            || (c.cyclesToTopSpeed() == b.cyclesToTopSpeed() && staminaCost(c) < staminaCost(b))) {
-            best = i;
-        }
-    }
-
+    sortBySpeed(candidates);
+    const std::size_t best = preferredType(candidates);
     const int id = candidates[best]->id();
     // The ranking behind the choice: the candidates as sorted (fastest first),
     // the chosen one marked.
-    std::string ranking;
-    for (std::size_t i = 0; i < candidates.size() && i < 18; ++i) {
-        char entry[64];
-        std::snprintf(entry, sizeof(entry), " %s%d(%.3f,%d)", i == best ? "*" : "", candidates[i]->id(),
-                      candidates[i]->reachableSpeedMax(), candidates[i]->cyclesToTopSpeed());
-        ranking += entry;
-    }
     pelk::debugLog.addText(pelk::debug_level::ACTION,
                            "assignment: type %d, the fastest within 0.01 m/cycle, then fewest cycles to top speed, "
                            "then least stamina; ranking (id(speed,cycles)):%s",
-                           id, ranking.c_str());
+                           id, rankingText(candidates, best).c_str());
     candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(best));
     return id;
+}
+
+void KestroCoach::substituteAsNeeded()
+{
+    const pelk::SideId our_side = world().ourSide();
+    if (our_side == pelk::NEUTRAL) {
+        return;
+    }
+    const pelk::GameTime& now = currentTime();
+    std::array<int, 11> types{};
+    for (int unum = 1; unum <= 11; ++unum) {
+        types[static_cast<std::size_t>(unum - 1)] = world().playerTypeId(our_side, unum);
+    }
+    M_ledger.observe(now.cycle, types);
+    if (world().gameMode().isPlayOn()) {
+        return;
+    }
+
+    SubstitutionPolicy::Situation situation;
+    situation.mode = world().gameMode().type();
+    situation.cycle = now.cycle;
+    situation.subs_made = M_ledger.subsMade();
+    situation.uses_left = M_ledger.usesLeft();
+    for (const pelk::SeenPlayer* p : world().ourPlayers()) {
+        if (p->unum < 1 || p->unum > 11) {
+            continue;
+        }
+        SubstitutionPolicy::Player& player = situation.players[static_cast<std::size_t>(p->unum - 1)];
+        player.present = true;
+        player.goalie = p->goalie;
+        player.type = types[static_cast<std::size_t>(p->unum - 1)];
+        player.card = p->card;
+        player.pending = M_ledger.pending(p->unum);
+        player.fatigue = world().fatigue().player(p->unum);
+    }
+
+    for (const SubstitutionPolicy::Change& change : M_policy.decide(situation)) {
+        char reason[96];
+        if (change.card) {
+            std::snprintf(reason, sizeof(reason), "yellow card");
+        } else {
+            const pelk::FatigueModel::State& f = world().fatigue().player(change.unum);
+            std::snprintf(reason, sizeof(reason), "tired: cost %.2f, stamina %.0f, recovery %.3f, capacity %.0f",
+                          change.value, f.stamina, f.recovery, f.capacity);
+        }
+        pelk::debugLog.addText(pelk::debug_level::ACTION,
+                               "substitution policy: player %d (%s), %d of %d made; the best type still allowed: %d",
+                               change.unum, reason, situation.subs_made, pelk::PlayerParam::instance().subsMax(),
+                               change.type);
+        M_ledger.sent(change.unum, change.type, now.cycle);
+        sendChange(change.unum, change.type, reason);
+    }
 }
 
 void KestroCoach::substitute(int unum, int type)
@@ -239,14 +256,24 @@ void KestroCoach::substitute(int unum, int type)
         return;
     }
     M_type_pool.erase(it);
+    sendChange(unum, type, "");
+}
+
+void KestroCoach::sendChange(int unum, int type, const std::string& reason)
+{
+    const pelk::GameTime& now = currentTime();
 
     if (now.cycle > 0) {
         ++M_substitute_count;
     }
     pelk::debugLog.addText(pelk::debug_level::ACTION, "substitution: player %d to type %d", unum, type);
     doChangePlayerType(unum, type);
-    std::cout << team << " coach: "
-              << "change player " << unum << " to type " << type << std::endl;
+    std::cout << config().teamName() << " coach: "
+              << "change player " << unum << " to type " << type;
+    if (!reason.empty()) {
+        std::cout << " at " << now << " (" << reason << ')';
+    }
+    std::cout << std::endl;
 }
 
 void KestroCoach::announceOpponentTypes()

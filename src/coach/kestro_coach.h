@@ -3,6 +3,7 @@
 
 #include "pelk/coach/coach_agent.h"
 #include "pelk/common/team_graphic.h"
+#include "substitution_policy.h"
 
 #include <array>
 #include <vector>
@@ -14,7 +15,8 @@ class PlayerType;
 // The team's coach: the one concrete coach agent of the program. Before
 // kick-off it gives the field players the fastest player types the server
 // allows and uploads the logo; throughout the game it tells its players the
-// opponents' player types as the world model infers them.
+// opponents' player types as the world model infers them, and, when asked,
+// gives tired and booked players fresh legs at stoppages.
 class KestroCoach : public pelk::CoachAgent {
 public:
     KestroCoach();
@@ -32,7 +34,11 @@ protected:
     void assignInitialTypes();
     // Takes the preferred type off candidates and returns its id; -1 when empty.
     int chooseType(std::vector<const pelk::PlayerType*>& candidates);
+    // Gives player unum a type from the assignment's pool, within subs_max
+    // after kick-off.
     void substitute(int unum, int type);
+    // Replaces the players the substitution policy picks now.
+    void substituteAsNeeded();
     // Sends all eleven opponent types when one changed to a known type.
     void announceOpponentTypes();
 
@@ -40,9 +46,15 @@ protected:
     const pelk::TeamGraphic& teamGraphic() const { return M_team_graphic; }
 
 private:
+    // Sends the change, counts it after kick-off and prints it, with why
+    // when a reason is given.
+    void sendChange(int unum, int type, const std::string& reason);
+
     int M_substitute_count = 0;
     std::vector<int> M_type_pool;  // one entry per allowed use of a type id
     std::array<int, 11> M_opponent_types{};
+    SubstitutionPolicy M_policy;
+    SubstitutionLedger M_ledger;
     pelk::TeamGraphic M_team_graphic;
 };
 

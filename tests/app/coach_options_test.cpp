@@ -45,6 +45,8 @@ std::vector<std::string> coachOptionEntries()
         "--use_advise <Value> (=true)",
         "--use_freeform <Value> (=true)",
         "--use_hetero <Value> (=true)",
+        "--substitutions <Value> (=\"\")",
+        "--substitutions_from <Value> (=-1)",
         "--use_team_graphic <Value> (=false)",
         "--team_graphic_file <Value> (=\"\")",
         "--max_team_graphic_per_cycle <Value> (=32)",

@@ -99,10 +99,16 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
         }
         return n;
     };
-    EXPECT_EQ(count("<svg"), 1u + 22u);
-    EXPECT_EQ(count("class=\"substitution\""), 22u);
+    // The timeline, one stamina chart per own player, one field per player.
+    EXPECT_EQ(count("<svg"), 1u + 11u + 22u);
+    // 22 on the timeline, and the own substitution after kick-off on its
+    // player's stamina chart.
+    EXPECT_EQ(count("class=\"substitution\""), 22u + 1u);
+    EXPECT_EQ(count("<title>substituted at "), 1u);
     EXPECT_EQ(count("class=\"known\""), 11u);
-    EXPECT_EQ(count("<figcaption>"), 22u);
+    EXPECT_EQ(count("<figcaption>"), 33u);
+    EXPECT_EQ(count("class=\"stamina-line\""), 11u);
+    EXPECT_EQ(count("points=\"\""), 0u) << "every own player's estimates drawn";
     EXPECT_NE(page.find("<figcaption>r 3, type 16</figcaption>"), std::string::npos);
     EXPECT_EQ(count("<tr>"), 1u + 18u);
 }
