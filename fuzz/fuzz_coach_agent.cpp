@@ -1,15 +1,15 @@
-// The coach agent fed arbitrary server messages in sequence: the whole
-// dispatch, the world model, the type analyzer and the hearing, offline.
-// Input: one message per line. The first byte picks the protocol version
-// (5 to 19, the ones the coach speaks: byte % 19 + 1, with 1 to 4 moved up
-// to 15 to 18) and, by its value from 19 on, the type inference (classic
-// below, motion above); it is not part of any message.
+// The coach fed arbitrary server messages in sequence: the whole dispatch,
+// the world model, the type analyzer, the hearing and the fatigue model, and
+// the team coach's own decisions (assignment, substitutions, announcements),
+// offline. Input: one message per line. The first byte picks the protocol
+// version (5 to 19, the ones the coach speaks: byte % 19 + 1, with 1 to 4
+// moved up to 15 to 18), by (byte / 19) % 2 the type inference (classic,
+// motion) and by (byte / 38) % 2 whether the substitution policy is on; it
+// is not part of any message.
 
 #include "fuzz_support.h"
 
-#include "pelk/coach/coach_agent.h"
-#include "pelk/common/audio_memory.h"
-#include "pelk/common/coach_say_message_parsers.h"
+#include "kestro_coach.h"
 #include "pelk/net/basic_client.h"
 
 #include <memory>
@@ -17,25 +17,16 @@
 
 namespace {
 
-// Registers the coach's say-message parsers; each decision reads the world
-// model the way a coach does and answers with the commands a coach sends.
-class FuzzCoach : public pelk::CoachAgent {
+// The team coach, with its say-message parsers; after its own decisions it
+// reads the world model the way any coach does and sends what a coach sends.
+class FuzzCoach : public KestroCoach {
 public:
-    FuzzCoach()
-    {
-        using namespace pelk;
-        const std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
-        mutableWorld().setAudioMemory(memory);
-        for (const auto& parser : createCoachSayMessageParsers(memory)) {
-            addSayMessageParser(parser);
-        }
-    }
-
     using pelk::CoachAgent::parseMessage;
 
 protected:
     void actionImpl() override
     {
+        KestroCoach::actionImpl();
         const pelk::SideId their = world().ourSide() == pelk::LEFT ? pelk::RIGHT : pelk::LEFT;
         std::string text = "(player_types";
         for (int unum = 1; unum <= 11; ++unum) {
@@ -60,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string version = std::to_string(number);
     const char* inference = (data[0] / 19) % 2 == 0 ? "classic" : "motion";
+    const char* substitutions = (data[0] / 38) % 2 == 0 ? "none" : "fatigue,cards";
     const char* argv[] = {"fuzz_coach_agent", "--client_source_type", "MAT", "--version", version.c_str(),
-                          "--type_inference", inference};
+                          "--type_inference", inference, "--substitutions", substitutions, "--substitutions_from", "1"};
 
     pelk::BasicClient client;
     FuzzCoach coach;
-    if (!coach.init(&client, 7, argv)) {
+    if (!coach.init(&client, 11, argv)) {
         return 0;
     }
     client.setServerAlive(true);

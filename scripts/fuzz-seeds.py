@@ -25,6 +25,7 @@ V5 = bytes([4])
 V8 = bytes([7])
 V14 = bytes([13])
 V19 = bytes([18])
+V19_SUBS = bytes([56])  # version 19, classic, the substitution policy on (byte / 38 odd)
 
 
 def trace_lines(path):
@@ -87,6 +88,10 @@ def main():
     fouled = [i for i, l in enumerate(v14) if l.startswith(b"(see_global") and b" f)" in l]
     if fouled:
         write("fuzz_coach_agent", "v14-fouls", V14 + b"\n".join(v14[:22] + v14[fouled[0] - 5:fouled[0] + 20]) + b"\n")
+    booked = [i for i, l in enumerate(v19) if b"referee yellow_card" in l]
+    if booked:
+        write("fuzz_coach_agent", "v19-cards-substitutions",
+              V19_SUBS + b"\n".join(v19[:40] + v19[booked[0] - 5:booked[0] + 25]) + b"\n")
     start = [b"(error no_such_team)", b"(init ok)", b"(ok team_names (team l KESTRO_base) (team r Opponent))",
              b"(init r ok)", b"(error illegal_client_version)", b"(hear 82 referee foul_charge_r)",
              b"(hear 82 referee yellow_card_r_9)", b"(hear 90 referee illegal_defense_l)"]
