@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& parser : createCoachSayMessageParsers(memory)) {
         sensor.addParser(parser);
     }
+    for (const auto& parser : createOwnStateSayMessageParsers(memory)) {
+        sensor.addParser(parser);
+    }
 
     const int step = data[0] % 3;
     GameTime time{1, 0};

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """How well the coach's fatigue model follows the truth of the server's game log.
 
-    scripts/fatigue-eval.py [--coach build/kestro_coach] RUN_DIR...
+    scripts/fatigue-eval.py [--coach build/kestro_coach] [--told N] RUN_DIR...
 
 A RUN_DIR is a run of the match runner with a game log (match.rcg, written with
 --game-log) and the left coach's trace (coach_l.trace, or coach_l/KESTRO_base-coachMAT.log).
@@ -11,6 +11,11 @@ The coach replays the trace with --report; the estimates of report.json ("fatigu
 a recovery (the kick-off of a half) or a substitution of that player are left aside.
 Prints per match: samples, mean and largest stamina error (% of stamina_max), largest
 recovery error, largest capacity error (% of stamina_capacity).
+
+--told N asks what the estimates would be if each own player said his stamina and
+recovery every N cycles (items "s" and "r", one character each, as the coach decodes
+them): the replayed trace gets, after the view of each such cycle, a heard message made
+from the game log's truth for that player and cycle (players take turns, one cycle apart).
 """
 import argparse
 import json
@@ -21,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 
+TEAM_LINE = re.compile(r'^\(team \d+ (\S+) ')
 SHOW = re.compile(r'^\(show (\d+) ')
 PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
 PARAM = re.compile(r'\((stamina_max|stamina_capacity) ([-\d.e+]+)\)')
@@ -35,6 +41,10 @@ def game_log(path):
                 for name, value in PARAM.findall(line):
                     params[name] = float(value)
                 continue
+            t = TEAM_LINE.match(line)
+            if t:
+                params['team_l'] = t.group(1)
+                continue
             m = SHOW.match(line)
             if not m:
                 continue
@@ -46,9 +56,38 @@ def game_log(path):
     return truth, params
 
 
-def estimates(coach, trace):
+CHARS = '0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ().+-*/?<>_'
+SEE = re.compile(r'^(\d+) (\d+) T \(see_global (\d+) ')
+
+
+def told(trace, out_path, truth, params, every):
+    """The trace with each own player saying his stamina and recovery every `every` cycles."""
+    stamina_max = params.get('stamina_max', 8000.0)
+    recover_min = params.get('recover_min', 0.5)
+    team = None
+    with open(trace, errors='replace') as f, open(out_path, 'w') as out:
+        for line in f:
+            out.write(line)
+            m = SEE.match(line)
+            if not m or m.group(2) != '262144':
+                continue
+            team = team or params.get('team_l', 'KESTRO_base')
+            cycle = int(m.group(3))
+            for unum, state in truth.get(cycle, {}).items():
+                if (cycle - unum) % every != 0:
+                    continue
+                s = CHARS[round(min(1.0, max(0.0, state[1] / stamina_max)) * (len(CHARS) - 1))]
+                r = CHARS[round(min(1.0, max(0.0, (state[3] - recover_min) / (1.0 - recover_min))) * (len(CHARS) - 1))]
+                out.write('%d 262144 T (hear %d (p "%s" %d) "s%sr%s")\n' % (cycle, cycle, team, unum, s, r))
+
+
+def estimates(coach, trace, truth=None, params=None, every=0):
     tmp = tempfile.mkdtemp(prefix='fatigue-eval-')
     try:
+        if every > 0:
+            path = os.path.join(tmp, 'told.log')
+            told(trace, path, truth, params, every)
+            trace = path
         subprocess.run([coach, '--replay', trace, '--log_dir', tmp, '--report', tmp + '/report'],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(os.path.join(tmp, 'report', 'report.json')) as f:
@@ -60,6 +99,8 @@ def estimates(coach, trace):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('--coach', default=os.path.join(os.path.dirname(__file__), '..', 'build', 'kestro_coach'))
+    ap.add_argument('--told', type=int, default=0, metavar='N',
+                    help='each own player says his stamina and recovery every N cycles (from the game log)')
     ap.add_argument('runs', nargs='+')
     args = ap.parse_args()
     print('| match | samples | stamina error mean | stamina error max | recovery error max | capacity error max |')
@@ -74,7 +115,7 @@ def main():
         truth, params = game_log(rcg)
         stamina_max = params.get('stamina_max', 8000.0)
         capacity_max = params.get('stamina_capacity', 130600.0)
-        fatigue = estimates(args.coach, trace)
+        fatigue = estimates(args.coach, trace, truth, params, args.told)
         errors, rec_max, cap_max, n = [], 0.0, 0.0, 0
         for unum, samples in fatigue.items():
             u = int(unum)

@@ -11,6 +11,9 @@
 #include "pelk/common/one_player_message_parser.h"
 #include "pelk/common/pass_message_parser.h"
 #include "pelk/common/pass_request_message_parser.h"
+#include "pelk/common/recovery_message_parser.h"
+#include "pelk/common/self_message_parser.h"
+#include "pelk/common/stamina_message_parser.h"
 #include "pelk/common/wait_request_message_parser.h"
 
 namespace pelk {
@@ -25,6 +28,16 @@ std::vector<std::shared_ptr<SayMessageParser>> createCoachSayMessageParsers(
         std::make_shared<WaitRequestMessageParser>(memory), std::make_shared<PassRequestMessageParser>(memory),
         std::make_shared<DribbleMessageParser>(memory),     std::make_shared<BallGoalieMessageParser>(memory),
         std::make_shared<OnePlayerMessageParser>(memory),   std::make_shared<BallPlayerMessageParser>(memory),
+    };
+}
+
+std::vector<std::shared_ptr<SayMessageParser>> createOwnStateSayMessageParsers(
+    const std::shared_ptr<AudioMemory>& memory)
+{
+    return {
+        std::make_shared<SelfMessageParser>(memory),
+        std::make_shared<StaminaMessageParser>(memory),
+        std::make_shared<RecoveryMessageParser>(memory),
     };
 }
 

@@ -16,6 +16,12 @@ class SayMessageParser;
 std::vector<std::shared_ptr<SayMessageParser>> createCoachSayMessageParsers(
     const std::shared_ptr<AudioMemory>& memory);
 
+// The parsers of what a player says of himself, for a coach that follows its
+// players' fatigue: himself ('S', with his stamina), his stamina ('s') and his
+// recovery ('r'), storing into memory.
+std::vector<std::shared_ptr<SayMessageParser>> createOwnStateSayMessageParsers(
+    const std::shared_ptr<AudioMemory>& memory);
+
 }  // namespace pelk
 
 #endif

@@ -34,6 +34,10 @@ KestroCoach::KestroCoach()
     for (const auto& parser : createCoachSayMessageParsers(memory)) {
         addSayMessageParser(parser);
     }
+    // What the players say of themselves feeds the fatigue estimates.
+    for (const auto& parser : createOwnStateSayMessageParsers(memory)) {
+        addSayMessageParser(parser);
+    }
 }
 
 KestroCoach::~KestroCoach() = default;

@@ -3,6 +3,7 @@
 // (600 cycles, the recovery at the second half's kick-off, substitutions).
 
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -118,3 +119,51 @@ INSTANTIATE_TEST_SUITE_P(Matches, FatigueModelTest, ::testing::Values("motion-ra
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param).substr(7);
                          });
+
+// A player's word on himself reaches the estimates in a replay: player 5 of
+// the recorded match says at cycle 200 that he has 20 % of his stamina and a
+// recovery of about 0.7 ("sf" "rt"), though he is nearly fresh; player 6 says
+// nothing.
+TEST(FatigueModelTest, WhatAPlayerSaysOfHimselfIsTakenIn)
+{
+    const std::string folder = std::string(TEST_DATA_DIR) + "/coach/motion-real";
+    std::string trace = pelk_test::readUnpacked(folder + "/KESTRO_base-coachMAT.log.gz");
+    const std::string view = "\n200 262144 T (see_global 200 ";
+    const std::size_t at = trace.find('\n', trace.find(view) + 1);
+    ASSERT_NE(at, std::string::npos);
+    trace.insert(at + 1, "200 262144 T (hear 200 (p \"KESTRO_base\" 5) \"sfrt\")\n");
+
+    pelk_test::TempDir dir;
+    {
+        std::ofstream out(dir.file("told.log"));
+        out << trace;
+    }
+    pelk_test::ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--replay", dir.file("told.log"), "--team_name", "KESTRO_base", "--log_dir",
+                                     dir.path(), "--report", dir.file("report")}));
+    ASSERT_EQ(replay.waitExit(20000), 0);
+    const std::string json = pelk_test::readText(dir.file("report/report.json"));
+    const auto sampleAt = [&json](int unum, long cycle) {
+        const std::string key = "\"" + std::to_string(unum) + "\": [";
+        const std::size_t list = json.find(key, json.find("\"fatigue\": {"));
+        const std::size_t sample = json.find("[" + std::to_string(cycle) + ", ", list);
+        double stamina = -1.0;
+        double recovery = -1.0;
+        double capacity = -1.0;
+        long read_cycle = 0;
+        if (list != std::string::npos && sample != std::string::npos) {
+            std::sscanf(json.c_str() + sample, "[%ld, %lf, %lf, %lf]", &read_cycle, &stamina, &recovery, &capacity);
+        }
+        return std::make_tuple(stamina, recovery);
+    };
+    // Told 1600 ± 55 at 200 (the truth was 7720), then ten steps of running
+    // (the truth lost 230 in them).
+    const auto [told_stamina, told_recovery] = sampleAt(5, 210);
+    EXPECT_GT(told_stamina, 1000.0);
+    EXPECT_LT(told_stamina, 2000.0);
+    EXPECT_GT(told_recovery, 0.66);
+    EXPECT_LT(told_recovery, 0.71);
+    const auto [other_stamina, other_recovery] = sampleAt(6, 210);
+    EXPECT_GT(other_stamina, 7000.0);
+    EXPECT_DOUBLE_EQ(other_recovery, 1.0);
+}
