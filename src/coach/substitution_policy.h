@@ -70,7 +70,9 @@ public:
     // How much a player's fatigue costs, 0 (fresh) to 1 (spent), at cycle.
     static double fatigueCost(const pelk::FatigueModel::State& state, long cycle);
     // Below this weighted cost a tired player is not worth a substitution.
-    static constexpr double MIN_VALUE = 0.05;
+    // (A player with a third of his stamina and nothing else lost comes back
+    // by himself: he stays.)
+    static constexpr double MIN_VALUE = 0.1;
 
 private:
     int typeFor(const Player& player, std::vector<int>& uses_left) const;
