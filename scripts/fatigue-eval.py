@@ -26,6 +26,8 @@ import subprocess
 import sys
 import tempfile
 
+from match_traces import protocol_version
+
 TEAM_LINE = re.compile(r'^\(team \d+ (\S+) ')
 SHOW = re.compile(r'^\(show (\d+) ')
 PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
@@ -88,7 +90,8 @@ def estimates(coach, trace, truth=None, params=None, every=0):
             path = os.path.join(tmp, 'told.log')
             told(trace, path, truth, params, every)
             trace = path
-        subprocess.run([coach, '--replay', trace, '--log_dir', tmp, '--report', tmp + '/report'],
+        subprocess.run([coach, '--replay', trace, '--version', str(protocol_version(trace)), '--log_dir', tmp,
+                        '--report', tmp + '/report'],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(os.path.join(tmp, 'report', 'report.json')) as f:
             return json.load(f).get('fatigue', {})

@@ -26,6 +26,8 @@ import subprocess
 import sys
 import tempfile
 
+from match_traces import protocol_version
+
 TYPED = re.compile(r'^\d+ \d+ T \(change_player_type (\d+) (\d+)\)')
 HIDDEN = re.compile(r'^(\d+) \d+ T \(change_player_type (\d+)\)')
 SEE = re.compile(r'^\d+ \d+ T \(see_global (\d+) ')
@@ -71,19 +73,6 @@ def read_notices(path):
                     team = names[0] if side == 'l' else names[-1]
                     break
     return notices, team, side
-
-
-def protocol_version(path):
-    """The protocol a trace was recorded with, as far as its messages tell."""
-    named = marks = False
-    with open(path, errors='replace') as f:
-        for line in f:
-            if ' T (player_type (id ' in line:
-                named = True
-            elif ' T (see_global ' in line and re.search(r' [kt]\)', line) and ' k)' in line:
-                marks = True
-                break
-    return 13 if marks else (8 if named else 7)
 
 
 def read_typed(path):

@@ -186,7 +186,7 @@
     P(double, extra_stamina, extraStamina, 0.0, VALUE) \
     P(int, synch_see_offset, synchSeeOffset, 30, VALUE) \
     P(int, extra_half_time, extraHalfTime, 100, VALUE) \
-    P(double, stamina_capacity, staminaCapacity, -1.0, VALUE) \
+    P(double, stamina_capacity, staminaCapacity, 130600.0, VALUE) \
     P(double, max_dash_angle, maxDashAngle, 0.0, VALUE) \
     P(double, min_dash_angle, minDashAngle, 0.0, VALUE) \
     P(double, dash_angle_step, dashAngleStep, 180.0, VALUE) \

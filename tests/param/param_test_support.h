@@ -313,7 +313,7 @@ inline const std::vector<ParamRow<pelk::ServerParam>>& serverParamRows()
         {"extra_stamina", Kind::Real, "0.0", [](const P& p) { return real(p.extraStamina()); }},
         {"synch_see_offset", Kind::Int, "30", [](const P& p) { return integer(p.synchSeeOffset()); }},
         {"extra_half_time", Kind::Int, "100", [](const P& p) { return integer(p.extraHalfTime()); }},
-        {"stamina_capacity", Kind::Real, "-1.0", [](const P& p) { return real(p.staminaCapacity()); }},
+        {"stamina_capacity", Kind::Real, "130600.0", [](const P& p) { return real(p.staminaCapacity()); }},
         {"max_dash_angle", Kind::Real, "0.0", [](const P& p) { return real(p.maxDashAngle()); }},
         {"min_dash_angle", Kind::Real, "0.0", [](const P& p) { return real(p.minDashAngle()); }},
         {"dash_angle_step", Kind::Real, "180.0", [](const P& p) { return real(p.dashAngleStep()); }},
