@@ -234,6 +234,18 @@ BasicClient::WaitResult BasicClient::waitForDatagram(std::chrono::steady_clock::
         if (stopRequested()) {
             return WaitResult::STOP;
         }
+        // A datagram already queued (the think right behind its view) is
+        // taken at once: the wait would cost a system call of its own. The
+        // socket drops those of strangers, which neither end the wait nor
+        // count as news from the server.
+        const int n = M_socket->receive(M_buffer, MAX_MESSAGE);
+        if (n > 0) {
+            M_pending_length = n;
+            return WaitResult::DATAGRAM;
+        }
+        if (n < 0) {
+            return WaitResult::ERROR;
+        }
         const long long left_usec = std::max<long long>(
             0, std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()).count());
         timeval interval;
@@ -253,16 +265,6 @@ BasicClient::WaitResult BasicClient::waitForDatagram(std::chrono::steady_clock::
         }
         if (ret == 0) {
             return WaitResult::TIMEOUT;
-        }
-        // The one read of the datagram; the socket drops those of strangers,
-        // which neither end the wait nor count as news from the server.
-        const int n = M_socket->receive(M_buffer, MAX_MESSAGE);
-        if (n > 0) {
-            M_pending_length = n;
-            return WaitResult::DATAGRAM;
-        }
-        if (n < 0) {
-            return WaitResult::ERROR;
         }
     }
 }

@@ -863,3 +863,26 @@ TEST_F(CoachTest, WithoutFreeformNothingIsAnnounced)
 }
 
 }  // namespace
+
+// The substitution policy end to end: a player of the own team shows a yellow
+// card (protocol 14); nothing is sent during play-on, the change at the next
+// stoppage, with the fastest type, and only once.
+TEST_F(CoachTest, ABookedPlayerIsReplacedAtTheNextStoppage)
+{
+    start({"--version", "14", "--substitutions", "cards"});
+    registerWith(sevenTypes());
+    const auto view = [](long cycle) {
+        return "(see_global " + std::to_string(cycle)
+               + " ((g l) -52.5 0) ((g r) 52.5 0) ((b) 0 0 0 0) ((p \"KESTRO_base\" 1 goalie) -50 0 0 0 0 0)"
+                 " ((p \"KESTRO_base\" 4) -10 5 0 0 0 0 y))";
+    };
+    EXPECT_EQ(decide({"(hear 0 referee kick_off_l)", seeGlobal(1)}), Texts{});
+    EXPECT_EQ(decide({"(hear 1 referee play_on)", view(2)}), Texts{});
+    {
+        OutputCapture capture;
+        EXPECT_EQ(decide({"(hear 3 referee free_kick_r)", view(3)}), Texts{changeCommand(4, 1)});
+        EXPECT_EQ(capture.out(), "KESTRO_base coach: change player 4 to type 1 at [3, 0] (yellow card)\n");
+    }
+    // Still booked in the next view, the change not yet confirmed: not again.
+    EXPECT_EQ(decide({view(4)}), Texts{});
+}
