@@ -26,7 +26,7 @@ import subprocess
 import sys
 import tempfile
 
-from match_traces import protocol_version
+from match_traces import game_log_problem, protocol_version
 
 TEAM_LINE = re.compile(r'^\(team \d+ (\S+) ')
 SHOW = re.compile(r'^\(show (\d+) ')
@@ -112,8 +112,9 @@ def main():
         rcg = os.path.join(run, 'match.rcg')
         trace = next((t for t in (os.path.join(run, 'coach_l.trace'),
                                   os.path.join(run, 'coach_l', 'KESTRO_base-coachMAT.log')) if os.path.exists(t)), None)
-        if not os.path.exists(rcg) or not trace:
-            print('%s: no game log or no left trace' % run, file=sys.stderr)
+        problem = game_log_problem(rcg) or (None if trace else 'no left coach trace')
+        if problem:
+            print('%s: %s; left aside' % (run, problem), file=sys.stderr)
             continue
         truth, params = game_log(rcg)
         stamina_max = params.get('stamina_max', 8000.0)

@@ -16,6 +16,8 @@ import os
 import re
 import sys
 
+from match_traces import game_log_problem
+
 SHOW = re.compile(r'^\(show (\d+) ')
 PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
 PARAM = re.compile(r'\((half_time|simulator_step|nr_normal_halfs|stamina_max) ([-\d.e+]+)\)')
@@ -52,8 +54,9 @@ def main():
     print('|---|---|---|---|---|')
     for run in args.runs:
         rcg, trace = os.path.join(run, 'match.rcg'), trace_of(run)
-        if not os.path.exists(rcg) or not trace:
-            print('%s: no game log or no left trace' % run, file=sys.stderr)
+        problem = game_log_problem(rcg) or (None if trace else 'no left coach trace')
+        if problem:
+            print('%s: %s; left aside' % (run, problem), file=sys.stderr)
             continue
         params, cycles = game_log(rcg)
         half = round(params.get('half_time', 300) * 1000 / params.get('simulator_step', 100))
