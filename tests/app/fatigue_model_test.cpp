@@ -78,6 +78,7 @@ TEST_P(FatigueModelTest, EstimatesStayWithinTheBoundsOfTheGameLog)
     double worst_capacity = 0.0;
     int compared = 0;
     int after_half_time = 0;
+    int after_substitution = 0;  // samples of a player within 20 cycles after his substitution
     const std::regex player("\"(\\d+)\": \\[((?:\\[[^\\]]*\\](?:, )?)*)\\]");
     const std::regex sample("\\[(\\d+), ([-\\d.e+]+), ([-\\d.e+]+), ([-\\d.e+]+)\\]");
     const std::string part = json.substr(fatigue);
@@ -102,11 +103,14 @@ TEST_P(FatigueModelTest, EstimatesStayWithinTheBoundsOfTheGameLog)
             worst_capacity =
                 std::max(worst_capacity, std::fabs(std::stod((*s)[4]) - now->second.capacity) / capacity_max);
             after_half_time += (cycle > 300 && cycle <= 320);
+            const auto earlier = truth.find({cycle - 20, unum});
+            after_substitution += (earlier != truth.end() && earlier->second.type != now->second.type);
             ++compared;
         }
     }
     ASSERT_GT(compared, 500);
     EXPECT_GT(after_half_time, 10);  // the second half's recovery was followed
+    EXPECT_GT(after_substitution, 0);  // and so was a substitution (capacity back to the full 130600)
     EXPECT_LE(sum / compared, 0.02);
     EXPECT_LE(worst, 0.08);
     EXPECT_LE(worst_recovery, 0.02);
