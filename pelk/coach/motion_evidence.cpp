@@ -98,6 +98,18 @@ TypeLimits typeLimits(const PlayerType& type, const ServerParam& param)
     }
     t.accel_max = accel * (1.0 + RELATIVE_SLACK);
 
+    // The speed cap is multiplied by the slowness on top as well.
+    double slow_low = 1.0;
+    double slow_high = 1.0;
+    for (double slowness : {param.slownessOnTopForLeftTeam(), param.slownessOnTopForRightTeam()}) {
+        if (slowness > 0.0) {
+            slow_low = std::min(slow_low, slowness);
+            slow_high = std::max(slow_high, slowness);
+        }
+    }
+    t.speed_max = type.playerSpeedMax() * slow_high * (1.0 + RELATIVE_SLACK);
+    t.speed_max_low = type.playerSpeedMax() * slow_low * (1.0 - RELATIVE_SLACK);
+
     t.inertia_moment = type.inertiaMoment();
     t.player_size = type.playerSize();
     t.kickable_distance = type.kickableDistance();
@@ -140,11 +152,29 @@ StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field)
     const double rounding = length(f.moved_error_x + printedError(step.vel0.x),
                                        f.moved_error_y + printedError(step.vel0.y));
     const double noise = SQRT2 * rand * speedBeforeNoise(moved, rand);
-    f.accel = change - noise - rounding;
+
+    // The velocities v after the dash that the noise (a disk of radius
+    // rand |v| around v) can turn into the displacement m form the disk of
+    // centre m / (1 - rand²) and radius rand |m| / (1 - rand²). The least
+    // acceleration is the distance from vel0 to that disk; moving m moves the
+    // disk's nearest point by at most 1 / (1 - rand) times as much, moving
+    // vel0 moves vel0.
+    const double moved_error = length(f.moved_error_x, f.moved_error_y);
+    const double vel0_error = length(printedError(step.vel0.x), printedError(step.vel0.y));
+    if (rand < 1.0) {
+        const double keep = 1.0 - rand * rand;
+        f.accel = length(f.moved_x / keep - step.vel0.x, f.moved_y / keep - step.vel0.y) - rand * moved / keep
+                  - moved_error / (1.0 - rand) - vel0_error;
+        f.speed_after = std::max(0.0, (moved - moved_error) / (1.0 + rand));
+    } else {
+        f.accel = -HUGE_VAL;
+        f.speed_after = 0.0;
+    }
 
     // Without a dash the velocity before the noise is vel0 itself.
     const double speed0 = step.vel0.r();
-    const double speed_error = printedError(speed0) + length(printedError(step.vel0.x), printedError(step.vel0.y));
+    const double speed_error = printedError(speed0) + vel0_error;
+    f.speed0_high = speed0 + speed_error;
     f.dashed = change > SQRT2 * rand * (speed0 + speed_error) + rounding;
     f.hidden_accel = change + noise + rounding;
     f.turned = std::fabs(AngleDeg::normalize_angle(step.body1 - step.body0));
@@ -173,7 +203,20 @@ bool movementFits(const StepFacts& step, const TypeLimits& type)
            && std::fabs(step.vel1_y - a * step.moved_y) <= tolerance_y;
 }
 
-bool dashFits(const StepFacts& step, const TypeLimits& type) { return step.accel <= type.accel_max + SLACK; }
+bool dashFits(const StepFacts& step, const TypeLimits& type)
+{
+    // The speed cap shortens the velocity after the dash towards 0, which
+    // keeps it within the largest acceleration of vel0 as long as vel0 is
+    // within the cap; a faster vel0 (after a collision) is first cut back to
+    // the cap, by its excess at most. An unknown cap may cut anything.
+    const double cut = type.speed_max_low > 0.0 ? std::max(0.0, step.speed0_high - type.speed_max_low)
+                                                : step.speed0_high;
+    if (step.accel > type.accel_max + cut + SLACK) {
+        return false;
+    }
+    // Without a dash there is no cap: the velocity is vel0 itself.
+    return type.speed_max <= 0.0 || step.speed_after <= std::max(type.speed_max, step.speed0_high) + SLACK;
+}
 
 bool turnFits(const StepFacts& step, const TypeLimits& type, const FieldLimits& field)
 {
