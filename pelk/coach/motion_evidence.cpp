@@ -266,6 +266,37 @@ bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& 
     return kick.accel <= bound * (1.0 + RELATIVE_SLACK) + SLACK;
 }
 
+void extendRun(RunFacts& run, const PlayerStep& step)
+{
+    if (run.steps == 0 || run.end.x != step.pos0.x || run.end.y != step.pos0.y) {
+        run = RunFacts();
+        run.start = step.pos0;
+    }
+    ++run.steps;
+    run.end = step.pos1;
+    run.vel_sum_x += step.vel1.x;
+    run.vel_sum_y += step.vel1.y;
+    run.vel_error_x += printedError(step.vel1.x);
+    run.vel_error_y += printedError(step.vel1.y);
+}
+
+bool runFits(const RunFacts& run, const TypeLimits& type)
+{
+    if (run.steps == 0) {
+        return true;
+    }
+    const double a = type.decay;
+    const double moved_x = run.end.x - run.start.x;
+    const double moved_y = run.end.y - run.start.y;
+    const double slack = SLACK * run.steps;
+    const double tolerance_x = run.vel_error_x + a * (printedError(run.start.x) + printedError(run.end.x))
+                               + std::fabs(moved_x) * type.decay_error + slack;
+    const double tolerance_y = run.vel_error_y + a * (printedError(run.start.y) + printedError(run.end.y))
+                               + std::fabs(moved_y) * type.decay_error + slack;
+    return std::fabs(run.vel_sum_x - a * moved_x) <= tolerance_x
+           && std::fabs(run.vel_sum_y - a * moved_y) <= tolerance_y;
+}
+
 bool movementFits(const PlayerStep& step, const TypeLimits& type)
 {
     return movementFits(stepFacts(step, FieldLimits()), type);

@@ -131,6 +131,28 @@ bool ballAccelerated(const BallStep& ball, const FieldLimits& field);
 // its kick noise.
 bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& field);
 
+// A run of consecutive steps of one player moved by its own physics alone.
+// Each step keeps vel(t+1) = decay * (pos(t+1) - pos(t)), so over the run the
+// printed velocities after its first view sum to decay times the distance
+// from its first position to its last: the rounding of the two end
+// positions is paid once, however long the run, while the distance grows.
+struct RunFacts {
+    int steps = 0;  // 0: no run; the run starts at the first step added
+    Vector2D start;
+    Vector2D end;
+    double vel_sum_x = 0.0;
+    double vel_sum_y = 0.0;
+    double vel_error_x = 0.0;  // rounding of the summed velocities
+    double vel_error_y = 0.0;
+};
+
+// Adds one step; a step that does not start where the run ends starts a
+// new run.
+void extendRun(RunFacts& run, const PlayerStep& step);
+
+// The movement relation over the whole run.
+bool runFits(const RunFacts& run, const TypeLimits& type);
+
 // The same tests straight from the printed numbers.
 bool movementFits(const PlayerStep& step, const TypeLimits& type);
 bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);

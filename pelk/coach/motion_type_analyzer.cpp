@@ -58,6 +58,10 @@ constexpr double STEP_REACH = 1.5;
 constexpr double CONTACT_MARGIN = 0.1;
 // Within this distance of a goal post a player may have bounced off it.
 constexpr double POST_REACH = 2.0;
+// The server keeps players within the pitch and this margin around it;
+// within OUTER_EDGE_REACH of that edge a player may have been put back.
+constexpr double PITCH_MARGIN = 5.0;
+constexpr double OUTER_EDGE_REACH = 0.5;
 
 motion_evidence::PlayerStep playerStep(const Vector2D& pos0, const Vector2D& vel0, double body0, const SeenPlayer& p)
 {
@@ -89,6 +93,7 @@ void MotionTypeAnalyzer::resetPlayer(int unum)
     a.steps_used = 0;
     a.declared_cycle = -1;
     a.settled_by = 0;
+    a.run = motion_evidence::RunFacts();
     debugLog.addText(debug_level::WORLD, "type analysis: opponent %d changed type: analysis starts", unum);
 }
 
@@ -139,6 +144,10 @@ void MotionTypeAnalyzer::update(const TypeAnalysisView& view)
 
     if (stepUsable(view)) {
         analyzeStep(view);
+    } else {
+        for (PlayerAnalysis& a : M_opponents) {
+            a.run = motion_evidence::RunFacts();
+        }
     }
     M_last_time = view.time;
     M_last_mode_code = view.mode.sidedModeCode();
@@ -167,6 +176,7 @@ void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
     ball.vel1 = view.ball.vel;
     const int kicker = findKicker(view, ball);
 
+    M_run_extended.fill(false);
     for (const SeenPlayer* p : view.theirs) {
         if (!validUnum(p->unum) || p->goalie) {
             continue;
@@ -181,6 +191,12 @@ void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
             continue;
         }
         weigh(p->unum, analysis, playerStep(before.pos, before.vel, before.body, *p), kicker == p->unum, ball);
+    }
+    // A step left out breaks the run.
+    for (std::size_t i = 0; i < M_opponents.size(); ++i) {
+        if (!M_run_extended[i]) {
+            M_opponents[i].run = motion_evidence::RunFacts();
+        }
     }
 }
 
@@ -309,7 +325,7 @@ std::string MotionTypeAnalyzer::evidenceNames(std::uint8_t bits)
     static const struct {
         std::uint8_t bit;
         const char* name;
-    } names[] = {{MOVEMENT, "movement"}, {DASH, "dash"}, {TURN, "turn"}, {KICK, "kick"}};
+    } names[] = {{MOVEMENT, "movement"}, {DASH, "dash"}, {TURN, "turn"}, {KICK, "kick"}, {RUN, "run"}};
     std::string text;
     for (const auto& n : names) {
         if (bits & n.bit) {
@@ -350,6 +366,9 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
         M_step_evidence[id] = failed;
     }
 
+    M_run_extended[unum - 1] = true;
+    weighRun(analysis, step, any_fits);
+
     // What no type can do happened by something else: evidence of nothing.
     if (!any_fits) {
         return;
@@ -373,6 +392,50 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
         analysis.settled_by = settling;
         logStep(unum, analysis, step);
     }
+}
+
+void MotionTypeAnalyzer::weighRun(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step,
+                                  bool explained)
+{
+    // What no type explains moved the player by something else, and so may
+    // the server's putting back players beyond the field's outer edge
+    // (Stadium::placePlayersInField, which keeps the velocity).
+    const double edge_x = ServerParam::pitchLength() * 0.5 + PITCH_MARGIN - OUTER_EDGE_REACH;
+    const double edge_y = ServerParam::pitchWidth() * 0.5 + PITCH_MARGIN - OUTER_EDGE_REACH;
+    if (!explained || std::fabs(step.pos1.x) > edge_x || std::fabs(step.pos1.y) > edge_y) {
+        analysis.run = motion_evidence::RunFacts();
+        return;
+    }
+    motion_evidence::extendRun(analysis.run, step);
+    if (analysis.run.steps < 2) {
+        return;  // one step is the movement test itself
+    }
+
+    // Only the types still in play are weighed: one ruled out already would
+    // break every run.
+    const std::size_t n = M_types.size();
+    int candidates = 0;
+    int failing = 0;
+    for (std::size_t id = 0; id < n; ++id) {
+        if (M_type_known[id] && analysis.violations[id] < RULED_OUT) {
+            ++candidates;
+            failing += motion_evidence::runFits(analysis.run, M_types[id]) ? 0 : 1;
+        }
+    }
+    if (failing == 0) {
+        return;
+    }
+    // A run that no type left can explain met something else on its way.
+    if (failing < candidates) {
+        for (std::size_t id = 0; id < n; ++id) {
+            if (M_type_known[id] && analysis.violations[id] < RULED_OUT
+                && !motion_evidence::runFits(analysis.run, M_types[id])) {
+                M_step_evidence[id] |= RUN;
+            }
+        }
+    }
+    // The next evidence comes from steps of its own.
+    analysis.run = motion_evidence::RunFacts();
 }
 
 void MotionTypeAnalyzer::logStep(int unum, const PlayerAnalysis& analysis,
@@ -440,8 +503,10 @@ void MotionTypeAnalyzer::decide(const TypeAnalysisView& view)
             a.type = remaining;
             a.declared_cycle = view.time.cycle;
             debugLog.addText(debug_level::WORLD,
-                             "type analysis: opponent %d: determined type %d after %d steps, settled by %s", p->unum,
-                             remaining, a.steps_used, evidenceNames(a.settled_by).c_str());
+                             "type analysis: opponent %d: determined type %d after %d steps, settled by %s;"
+                             " impossible steps of its own: %d (%s)",
+                             p->unum, remaining, a.steps_used, evidenceNames(a.settled_by).c_str(),
+                             a.violations[remaining], evidenceNames(a.evidence[remaining]).c_str());
         }
     }
 }

@@ -67,13 +67,19 @@ FieldLimits defaultField()
     return f;
 }
 
+// The exact state of a player after one server step.
+struct Exact {
+    Vector2D pos;
+    Vector2D vel;
+};
+
 // One server step of a player from pos0 with velocity vel0 (both exact):
 // acceleration, speed cap, noise, move, decay (MPObject::_inc). The noise is
 // noise_unit (within the unit disk) times player_rand times the speed after
-// the cap. Returns the step as printed.
+// the cap. Returns the step as printed, and the exact state in *after.
 PlayerStep serverStep(const Vector2D& pos0, const Vector2D& vel0, double body0, const Vector2D& accel,
                       const Vector2D& noise_unit, double turn, double decay, double player_rand,
-                      double speed_max = 1.05)
+                      double speed_max = 1.05, Exact* after = nullptr)
 {
     Vector2D v = vel0 + accel;
     if (v.r() > speed_max) {
@@ -82,6 +88,10 @@ PlayerStep serverStep(const Vector2D& pos0, const Vector2D& vel0, double body0, 
     const double rnd = player_rand * v.r();
     v = v + Vector2D(noise_unit.x * rnd, noise_unit.y * rnd);
     const Vector2D pos1 = pos0 + v;
+    if (after) {
+        after->pos = pos1;
+        after->vel = v * decay;
+    }
     PlayerStep s;
     s.pos0 = printed(pos0);
     s.vel0 = printed(vel0);
@@ -143,7 +153,8 @@ TEST(MotionEvidenceTest, MovementRelationAtThePrintedPrecision)
 
 // The tolerance is never too tight: over many random server steps (any
 // acceleration up to the largest, the largest noise in any direction, the
-// speed cap) the true type fits the movement, dash and turn tests.
+// speed cap) the true type fits the movement, dash and turn tests, and over
+// runs of such steps the movement relation of the run.
 TEST(MotionEvidenceTest, TheTrueTypeFitsEveryServerStep)
 {
     std::mt19937 rng(20261214);
@@ -173,6 +184,70 @@ TEST(MotionEvidenceTest, TheTrueTypeFitsEveryServerStep)
         ASSERT_TRUE(dashFits(s, t, f)) << "step " << i;
         ASSERT_TRUE(turnFits(s, t, f)) << "step " << i;
     }
+
+    for (int r = 0; r < 200; ++r) {
+        const double decay = 0.3 + 0.2 * (unit(rng) + 1.0) / 2.0;
+        const TypeLimits t = limitsWithDecay(decay);
+        Exact state{Vector2D(field(rng), field(rng) * 0.6), Vector2D(0.0, 0.0)};
+        RunFacts run;
+        double heading = 180.0 * unit(rng);
+        for (int i = 0; i < 60; ++i) {
+            heading += 20.0 * unit(rng);
+            const Vector2D a = Vector2D::polar2vector(t.accel_max * (unit(rng) + 1.0) / 2.0, heading);
+            const Vector2D noise = Vector2D::polar2vector(1.0, 180.0 * unit(rng));
+            Exact next;
+            // The views print the exact state of each step once: both ends
+            // of a step come from the same printed numbers.
+            PlayerStep s = serverStep(state.pos, state.vel, 0.0, a, noise, 0.0, decay, f.player_rand, 1.05, &next);
+            extendRun(run, s);
+            ASSERT_EQ(run.steps, i + 1);
+            ASSERT_TRUE(runFits(run, t)) << "run " << r << " step " << i;
+            state = next;
+        }
+    }
+}
+
+// Near twins (player_decay 0.440944 and 0.440955, as in a real match) fit
+// every step of a long run one by one, where the positions have four
+// decimals; the run as a whole tells them apart within about ten metres,
+// and tells the true one from neither.
+TEST(MotionEvidenceTest, ARunTellsNearTwinsApart)
+{
+    const double true_decay = 0.4409443;
+    const TypeLimits truth = limitsWithDecay(true_decay);
+    const TypeLimits twin = limitsWithDecay(0.440955);
+    const FieldLimits f = defaultField();
+    std::mt19937 rng(208);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+
+    Exact state{Vector2D(-30.0, 20.0), Vector2D(0.0, 0.0)};
+    RunFacts run;
+    int twin_out_at = -1;
+    for (int i = 0; i < 40 && twin_out_at < 0; ++i) {
+        const Vector2D noise = Vector2D::polar2vector((unit(rng) + 1.0) / 2.0, 180.0 * unit(rng));
+        Exact next;
+        const PlayerStep s =
+            serverStep(state.pos, state.vel, 0.0, {0.6, 0.0}, noise, 0.0, true_decay, f.player_rand, 1.05, &next);
+        state = next;
+        ASSERT_TRUE(movementFits(s, truth));
+        ASSERT_TRUE(movementFits(s, twin)) << "step " << i;
+        extendRun(run, s);
+        ASSERT_TRUE(runFits(run, truth)) << "step " << i;
+        if (!runFits(run, twin)) {
+            twin_out_at = i;
+        }
+    }
+    EXPECT_GE(twin_out_at, 3);
+    EXPECT_LE(twin_out_at, 15);
+
+    // A step that does not start where the run ends starts a new run.
+    PlayerStep apart;
+    apart.pos0 = Vector2D(1.0, 1.0);
+    apart.pos1 = Vector2D(1.5, 1.0);
+    apart.vel1 = Vector2D(0.5 * true_decay, 0.0);
+    extendRun(run, apart);
+    EXPECT_EQ(run.steps, 1);
+    EXPECT_EQ(run.start.x, 1.0);
 }
 
 TEST(MotionEvidenceTest, DashAndTurnBoundsRuleOutWhatTheTypeCannotDo)
