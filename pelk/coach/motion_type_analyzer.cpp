@@ -303,9 +303,14 @@ bool MotionTypeAnalyzer::refereeMayMove(const TypeAnalysisView& view, const Seen
         }
     }
 
-    // At a set play the referee moves players away from the ball, and at a
-    // goal kick out of the penalty area.
-    if ((before.pos - M_prev_ball.pos).r() < keep_clear || (p.pos - view.ball.pos).r() < keep_clear) {
+    // At a set play the referee puts players near the ball back out of its
+    // clearing distance, after the step's movement and with velocity 0
+    // (Referee::clearPlayersFromBall, Player::place): a player that ends the
+    // step moving was not put back. At a goal kick it also moves players out
+    // of the penalty area, keeping their velocity.
+    const bool moving = p.vel.x != 0.0 || p.vel.y != 0.0;
+    if (!moving
+        && ((before.pos - M_prev_ball.pos).r() < keep_clear || (p.pos - view.ball.pos).r() < keep_clear)) {
         return true;
     }
     if (mode == GoalKick) {
