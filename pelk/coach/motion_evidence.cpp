@@ -271,9 +271,13 @@ void extendRun(RunFacts& run, const PlayerStep& step)
     if (run.steps == 0 || run.end.x != step.pos0.x || run.end.y != step.pos0.y) {
         run = RunFacts();
         run.start = step.pos0;
+        run.start_error_x = printedError(step.pos0.x);
+        run.start_error_y = printedError(step.pos0.y);
     }
     ++run.steps;
     run.end = step.pos1;
+    run.ends_error_x = run.start_error_x + printedError(step.pos1.x);
+    run.ends_error_y = run.start_error_y + printedError(step.pos1.y);
     run.vel_sum_x += step.vel1.x;
     run.vel_sum_y += step.vel1.y;
     run.vel_error_x += printedError(step.vel1.x);
@@ -289,10 +293,8 @@ bool runFits(const RunFacts& run, const TypeLimits& type)
     const double moved_x = run.end.x - run.start.x;
     const double moved_y = run.end.y - run.start.y;
     const double slack = SLACK * run.steps;
-    const double tolerance_x = run.vel_error_x + a * (printedError(run.start.x) + printedError(run.end.x))
-                               + std::fabs(moved_x) * type.decay_error + slack;
-    const double tolerance_y = run.vel_error_y + a * (printedError(run.start.y) + printedError(run.end.y))
-                               + std::fabs(moved_y) * type.decay_error + slack;
+    const double tolerance_x = run.vel_error_x + a * run.ends_error_x + std::fabs(moved_x) * type.decay_error + slack;
+    const double tolerance_y = run.vel_error_y + a * run.ends_error_y + std::fabs(moved_y) * type.decay_error + slack;
     return std::fabs(run.vel_sum_x - a * moved_x) <= tolerance_x
            && std::fabs(run.vel_sum_y - a * moved_y) <= tolerance_y;
 }

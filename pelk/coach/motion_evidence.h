@@ -140,6 +140,10 @@ struct RunFacts {
     int steps = 0;  // 0: no run; the run starts at the first step added
     Vector2D start;
     Vector2D end;
+    double ends_error_x = 0.0;  // rounding of start and end
+    double ends_error_y = 0.0;
+    double start_error_x = 0.0;
+    double start_error_y = 0.0;
     double vel_sum_x = 0.0;
     double vel_sum_y = 0.0;
     double vel_error_x = 0.0;  // rounding of the summed velocities

@@ -424,19 +424,19 @@ void MotionTypeAnalyzer::weighRun(PlayerAnalysis& analysis, const motion_evidenc
     for (std::size_t id = 0; id < n; ++id) {
         if (M_type_known[id] && analysis.violations[id] < RULED_OUT) {
             ++candidates;
-            failing += motion_evidence::runFits(analysis.run, M_types[id]) ? 0 : 1;
+            if (!motion_evidence::runFits(analysis.run, M_types[id])) {
+                ++failing;
+                M_step_evidence[id] |= RUN;
+            }
         }
     }
     if (failing == 0) {
         return;
     }
     // A run that no type left can explain met something else on its way.
-    if (failing < candidates) {
+    if (failing == candidates) {
         for (std::size_t id = 0; id < n; ++id) {
-            if (M_type_known[id] && analysis.violations[id] < RULED_OUT
-                && !motion_evidence::runFits(analysis.run, M_types[id])) {
-                M_step_evidence[id] |= RUN;
-            }
+            M_step_evidence[id] &= static_cast<std::uint8_t>(~RUN);
         }
     }
     // The next evidence comes from steps of its own.
