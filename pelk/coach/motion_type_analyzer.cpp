@@ -15,6 +15,10 @@ namespace {
 
 bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
 
+// Whether the debug log takes the analysis' records: the texts that name
+// types and evidence are only put together then (they allocate).
+bool worldLogged() { return debugLog.isOpen() && (debugLog.flags() & debug_level::WORLD) != 0; }
+
 // Numbers no real view holds: a player or ball with them is not used.
 bool plausible(const Vector2D& pos, const Vector2D& vel)
 {
@@ -395,7 +399,9 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
     }
     if (ruled_out_now) {
         analysis.settled_by = settling;
-        logStep(unum, analysis, step);
+        if (worldLogged()) {
+            logStep(unum, analysis, step);
+        }
     }
 }
 
@@ -507,11 +513,13 @@ void MotionTypeAnalyzer::decide(const TypeAnalysisView& view)
                       << " type = " << remaining << std::endl;
             a.type = remaining;
             a.declared_cycle = view.time.cycle;
-            debugLog.addText(debug_level::WORLD,
-                             "type analysis: opponent %d: determined type %d after %d steps, settled by %s;"
-                             " impossible steps of its own: %d (%s)",
-                             p->unum, remaining, a.steps_used, evidenceNames(a.settled_by).c_str(),
-                             a.violations[remaining], evidenceNames(a.evidence[remaining]).c_str());
+            if (worldLogged()) {
+                debugLog.addText(debug_level::WORLD,
+                                 "type analysis: opponent %d: determined type %d after %d steps, settled by %s;"
+                                 " impossible steps of its own: %d (%s)",
+                                 p->unum, remaining, a.steps_used, evidenceNames(a.settled_by).c_str(),
+                                 a.violations[remaining], evidenceNames(a.evidence[remaining]).c_str());
+            }
         }
     }
 }
