@@ -142,8 +142,12 @@ StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field)
     f.vel1_y = step.vel1.y;
     f.vel1_error_x = printedError(step.vel1.x);
     f.vel1_error_y = printedError(step.vel1.y);
-    f.moved_error_x = printedError(step.pos0.x) + printedError(step.pos1.x);
-    f.moved_error_y = printedError(step.pos0.y) + printedError(step.pos1.y);
+    f.pos0_error_x = printedError(step.pos0.x);
+    f.pos0_error_y = printedError(step.pos0.y);
+    f.pos1_error_x = printedError(step.pos1.x);
+    f.pos1_error_y = printedError(step.pos1.y);
+    f.moved_error_x = f.pos0_error_x + f.pos1_error_x;
+    f.moved_error_y = f.pos0_error_y + f.pos1_error_y;
 
     // The displacement is the velocity after acceleration and noise.
     const double rand = field.player_rand;
@@ -266,22 +270,22 @@ bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& 
     return kick.accel <= bound * (1.0 + RELATIVE_SLACK) + SLACK;
 }
 
-void extendRun(RunFacts& run, const PlayerStep& step)
+void extendRun(RunFacts& run, const PlayerStep& step, const StepFacts& facts)
 {
     if (run.steps == 0 || run.end.x != step.pos0.x || run.end.y != step.pos0.y) {
         run = RunFacts();
         run.start = step.pos0;
-        run.start_error_x = printedError(step.pos0.x);
-        run.start_error_y = printedError(step.pos0.y);
+        run.start_error_x = facts.pos0_error_x;
+        run.start_error_y = facts.pos0_error_y;
     }
     ++run.steps;
     run.end = step.pos1;
-    run.ends_error_x = run.start_error_x + printedError(step.pos1.x);
-    run.ends_error_y = run.start_error_y + printedError(step.pos1.y);
+    run.ends_error_x = run.start_error_x + facts.pos1_error_x;
+    run.ends_error_y = run.start_error_y + facts.pos1_error_y;
     run.vel_sum_x += step.vel1.x;
     run.vel_sum_y += step.vel1.y;
-    run.vel_error_x += printedError(step.vel1.x);
-    run.vel_error_y += printedError(step.vel1.y);
+    run.vel_error_x += facts.vel1_error_x;
+    run.vel_error_y += facts.vel1_error_y;
 }
 
 bool runFits(const RunFacts& run, const TypeLimits& type)
@@ -318,6 +322,8 @@ bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& 
 {
     return kickFits(kickFacts(kicker, ball, field), type, field);
 }
+
+void extendRun(RunFacts& run, const PlayerStep& step) { extendRun(run, step, stepFacts(step, FieldLimits())); }
 
 }  // namespace motion_evidence
 }  // namespace pelk

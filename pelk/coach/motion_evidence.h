@@ -81,6 +81,10 @@ struct StepFacts {
     double vel1_y = 0.0;
     double vel1_error_x = 0.0;  // rounding of vel1
     double vel1_error_y = 0.0;
+    double pos0_error_x = 0.0;   // rounding of pos0
+    double pos0_error_y = 0.0;
+    double pos1_error_x = 0.0;   // rounding of pos1
+    double pos1_error_y = 0.0;
     double moved_error_x = 0.0;  // rounding of pos0 and pos1
     double moved_error_y = 0.0;
     double accel = 0.0;         // least dash acceleration the noise and the rounding allow
@@ -150,9 +154,9 @@ struct RunFacts {
     double vel_error_y = 0.0;
 };
 
-// Adds one step; a step that does not start where the run ends starts a
-// new run.
-void extendRun(RunFacts& run, const PlayerStep& step);
+// Adds one step, with the rounding its facts worked out; a step that does
+// not start where the run ends starts a new run.
+void extendRun(RunFacts& run, const PlayerStep& step, const StepFacts& facts);
 
 // The movement relation over the whole run.
 bool runFits(const RunFacts& run, const TypeLimits& type);
@@ -162,6 +166,7 @@ bool movementFits(const PlayerStep& step, const TypeLimits& type);
 bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
 bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
 bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& type, const FieldLimits& field);
+void extendRun(RunFacts& run, const PlayerStep& step);
 
 }  // namespace motion_evidence
 

@@ -376,7 +376,7 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
     }
 
     M_run_extended[unum - 1] = true;
-    weighRun(analysis, step, any_fits);
+    weighRun(analysis, step, facts, any_fits);
 
     // What no type can do happened by something else: evidence of nothing.
     if (!any_fits) {
@@ -406,7 +406,7 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
 }
 
 void MotionTypeAnalyzer::weighRun(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step,
-                                  bool explained)
+                                  const motion_evidence::StepFacts& facts, bool explained)
 {
     // What no type explains moved the player by something else, and so may
     // the server's putting back players beyond the field's outer edge
@@ -417,7 +417,7 @@ void MotionTypeAnalyzer::weighRun(PlayerAnalysis& analysis, const motion_evidenc
         analysis.run = motion_evidence::RunFacts();
         return;
     }
-    motion_evidence::extendRun(analysis.run, step);
+    motion_evidence::extendRun(analysis.run, step, facts);
     if (analysis.run.steps < 2) {
         return;  // one step is the movement test itself
     }

@@ -109,7 +109,8 @@ private:
     bool refereeMayMove(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
     void weigh(int unum, PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,
                const motion_evidence::BallStep& ball);
-    void weighRun(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool explained);
+    void weighRun(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step,
+                  const motion_evidence::StepFacts& facts, bool explained);
     void logStep(int unum, const PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step) const;
     void decide(const TypeAnalysisView& view);
     void remember(const TypeAnalysisView& view);
