@@ -30,10 +30,13 @@ bool plausible(const Vector2D& pos, const Vector2D& vel)
 // Play modes in which players move by their own physics, apart from the
 // referee's placements that refereeMayMove() keeps out. Offside, penalties,
 // the breaks and modes this coach does not know move players in other ways.
+// Before kick-off the server moves nobody (Stadium::turnMovableObjects sets
+// every velocity to 0 and keeps positions), so a step there is either no
+// movement at all, which tells nothing, or a (move) command, which a small
+// enough jump could pass off as movement.
 bool analysedMode(PlayMode mode)
 {
     switch (mode) {
-    case BeforeKickOff:
     case PlayOn:
     case KickOff:
     case KickIn:
@@ -292,7 +295,7 @@ bool MotionTypeAnalyzer::refereeMayMove(const TypeAnalysisView& view, const Seen
     }
 
     const double keep_clear = CLEAR_DISTANCE + STEP_REACH;
-    if (mode == BeforeKickOff || mode == KickOff || mode == AfterGoal) {
+    if (mode == KickOff || mode == AfterGoal) {
         // Before a kick-off the referee puts players back into their own
         // half (on the half-way line at most) and out of the centre circle.
         const double sign = (p.side == LEFT ? 1.0 : -1.0);
@@ -301,9 +304,6 @@ bool MotionTypeAnalyzer::refereeMayMove(const TypeAnalysisView& view, const Seen
         }
         if (before.pos.r() < keep_clear || p.pos.r() < keep_clear) {
             return true;
-        }
-        if (mode == BeforeKickOff) {
-            return false;
         }
     }
 

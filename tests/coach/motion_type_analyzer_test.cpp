@@ -294,6 +294,25 @@ TEST(MotionTypeAnalyzerTest, SetPlaysNearTheBallWeighOnlyStepsThatEndMoving)
     }
 }
 
+// Before kick-off the server moves nobody: what changes between two views
+// there is a (move) command, however much it looks like a dash.
+TEST(MotionTypeAnalyzerTest, NoStepBeforeKickOffIsWeighed)
+{
+    loadTypes();
+    MotionTypeAnalyzer analyzer;
+    Pitch pitch;
+    pitch.setMode(GameMode(pelk::BeforeKickOff, pelk::NEUTRAL));
+    pitch.show(analyzer);
+    analyzer.resetPlayer(CHANGED);
+    pitch.step({0.5, 0.2});
+    pitch.show(analyzer);
+    pitch.step({0.3, -0.4});
+    pitch.show(analyzer);
+    EXPECT_EQ(analyzer.opponents()[CHANGED - 1].steps_used, 0);
+    EXPECT_EQ(totalViolations(analyzer, CHANGED), 0);
+    EXPECT_EQ(analyzer.opponentType(CHANGED), -1);
+}
+
 // A type set that grows in the middle of an analysis, a notice for a player
 // never seen and a number out of range: no crash, no wrong conclusion, the
 // analysis goes on.
