@@ -118,6 +118,16 @@ int main(int argc, char** argv)
         printRow("heap allocations per message with the motion analysis", count, "", "", "0",
                  reporter.counter(motion, "allocs/msg") == 0.0);
     }
+    const std::string runs = "see_global/parse+world_model+motion_runs";
+    if (reporter.has(runs)) {
+        const double busy = reporter.micros(runs);
+        printRow("the same with the runs of steps under way (put back under analysis once declared)", micros(busy),
+                 "the same", ratio(busy, slow) + " / " + ratio(busy, fast), "< 10 µs", busy < 10.0);
+        char count[32];
+        std::snprintf(count, sizeof(count), "%g", reporter.counter(runs, "allocs/msg"));
+        printRow("heap allocations per message with the runs under way", count, "", "", "0",
+                 reporter.counter(runs, "allocs/msg") == 0.0);
+    }
     if (reporter.has(agent)) {
         const double whole = reporter.micros(agent);
         printRow("the agent's whole handling of that message (dispatch, time keeping, sensor, world model)",

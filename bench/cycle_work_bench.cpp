@@ -220,6 +220,32 @@ void parseAndWorldModelMotion(benchmark::State& state)
     });
 }
 
+// The same with the runs of steps under way: an opponent is put back under
+// analysis only once declared, so that the others' runs grow from message to
+// message and each is weighed against every type still in play.
+void parseAndWorldModelMotionRuns(benchmark::State& state)
+{
+    const RecordedCycles& cycles = recordedCycles();
+    auto fresh = [&cycles] {
+        auto s = std::make_unique<SensorAndWorld>(true);
+        for (const std::string& msg : cycles.setup) {
+            s->take(msg);
+        }
+        for (int unum = 2; unum <= 11; ++unum) {
+            s->world.changePlayerType(pelk::RIGHT, unum, -1);
+        }
+        return s;
+    };
+    runPasses(state, fresh, [&cycles](SensorAndWorld& s, std::size_t i) {
+        for (int unum = 2; unum <= 11; ++unum) {
+            if (s.world.motionTypeAnalyzer().opponentType(unum) != -1) {
+                s.world.changePlayerType(pelk::RIGHT, unum, -1);
+            }
+        }
+        s.seeGlobal(cycles.timed[i].c_str(), cycles.times[i]);
+    });
+}
+
 void parseOnly(benchmark::State& state)
 {
     const RecordedCycles& cycles = recordedCycles();
@@ -291,6 +317,7 @@ void readOnce(benchmark::State& state, bool from_chars)
 
 BENCHMARK(parseAndWorldModel)->Name("see_global/parse+world_model");
 BENCHMARK(parseAndWorldModelMotion)->Name("see_global/parse+world_model+motion");
+BENCHMARK(parseAndWorldModelMotionRuns)->Name("see_global/parse+world_model+motion_runs");
 BENCHMARK(agentDispatch)->Name("see_global/agent_dispatch");
 BENCHMARK(parseOnly)->Name("see_global/parse_only");
 BENCHMARK_CAPTURE(readOnce, strtod, false)->Name("see_global/read_once_limit");

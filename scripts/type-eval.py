@@ -2,7 +2,7 @@
 """How well the coach infers the opponents' hidden player types, on recorded matches.
 
     scripts/type-eval.py [--coach build/kestro_coach] [--inference classic,motion]
-                         [--sides l,r] [--verbose] MATCH_DIR...
+                         [--sides l,r] [--verbose] [--slow CYCLES] MATCH_DIR...
 
 A MATCH_DIR holds both coaches' traces of one match: a run directory of the match
 runner (coach_l.trace, coach_r.trace) or a recorded folder (KESTRO_base-coachMAT.log
@@ -15,7 +15,8 @@ server logged for that player after the change.
 Each hidden-type notice "(change_player_type U)" is one changed opponent. It is
 right when the first declaration for U after the notice (and before U's next
 notice) names the true type, wrong when it names another, never when none came.
-The latency is in game cycles from the notice's cycle to the declaration's.
+The latency is in game cycles from the notice's cycle to the declaration's;
+--slow lists (on stderr) every change declared later than that many cycles.
 """
 import argparse
 import os
@@ -152,6 +153,8 @@ def main():
     ap.add_argument('--inference', default='classic,motion')
     ap.add_argument('--sides', default='l,r', help='whose coach analyses: l, r or both')
     ap.add_argument('--verbose', action='store_true', help='list every wrong and never-declared change')
+    ap.add_argument('--slow', type=int, default=None, metavar='CYCLES',
+                    help='list every change declared later than CYCLES after its notice')
     ap.add_argument('folders', nargs='+')
     args = ap.parse_args()
 
@@ -182,6 +185,11 @@ def main():
                         if r[3] is None or r[3] != r[2]:
                             print('    opponent %d changed at %d: true %d, declared %s'
                                   % (r[0], r[1], r[2], r[3]), file=sys.stderr)
+                if args.slow is not None:
+                    for r in records:
+                        if r[4] is not None and r[4] > args.slow:
+                            print('    %s %s: opponent %d changed at %d, declared %d cycles later'
+                                  % (name, inf, r[0], r[1], r[4]), file=sys.stderr)
     for inf in inferences:
         print(row('all | ' + inf, summary(overall[inf])))
 

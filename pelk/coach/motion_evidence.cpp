@@ -98,6 +98,18 @@ TypeLimits typeLimits(const PlayerType& type, const ServerParam& param)
     }
     t.accel_max = accel * (1.0 + RELATIVE_SLACK);
 
+    // The speed cap is multiplied by the slowness on top as well.
+    double slow_low = 1.0;
+    double slow_high = 1.0;
+    for (double slowness : {param.slownessOnTopForLeftTeam(), param.slownessOnTopForRightTeam()}) {
+        if (slowness > 0.0) {
+            slow_low = std::min(slow_low, slowness);
+            slow_high = std::max(slow_high, slowness);
+        }
+    }
+    t.speed_max = type.playerSpeedMax() * slow_high * (1.0 + RELATIVE_SLACK);
+    t.speed_max_low = type.playerSpeedMax() * slow_low * (1.0 - RELATIVE_SLACK);
+
     t.inertia_moment = type.inertiaMoment();
     t.player_size = type.playerSize();
     t.kickable_distance = type.kickableDistance();
@@ -130,8 +142,12 @@ StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field)
     f.vel1_y = step.vel1.y;
     f.vel1_error_x = printedError(step.vel1.x);
     f.vel1_error_y = printedError(step.vel1.y);
-    f.moved_error_x = printedError(step.pos0.x) + printedError(step.pos1.x);
-    f.moved_error_y = printedError(step.pos0.y) + printedError(step.pos1.y);
+    f.pos0_error_x = printedError(step.pos0.x);
+    f.pos0_error_y = printedError(step.pos0.y);
+    f.pos1_error_x = printedError(step.pos1.x);
+    f.pos1_error_y = printedError(step.pos1.y);
+    f.moved_error_x = f.pos0_error_x + f.pos1_error_x;
+    f.moved_error_y = f.pos0_error_y + f.pos1_error_y;
 
     // The displacement is the velocity after acceleration and noise.
     const double rand = field.player_rand;
@@ -140,11 +156,29 @@ StepFacts stepFacts(const PlayerStep& step, const FieldLimits& field)
     const double rounding = length(f.moved_error_x + printedError(step.vel0.x),
                                        f.moved_error_y + printedError(step.vel0.y));
     const double noise = SQRT2 * rand * speedBeforeNoise(moved, rand);
-    f.accel = change - noise - rounding;
+
+    // The velocities v after the dash that the noise (a disk of radius
+    // rand |v| around v) can turn into the displacement m form the disk of
+    // centre m / (1 - rand²) and radius rand |m| / (1 - rand²). The least
+    // acceleration is the distance from vel0 to that disk; moving m moves the
+    // disk's nearest point by at most 1 / (1 - rand) times as much, moving
+    // vel0 moves vel0.
+    const double moved_error = length(f.moved_error_x, f.moved_error_y);
+    const double vel0_error = length(printedError(step.vel0.x), printedError(step.vel0.y));
+    if (rand < 1.0) {
+        const double keep = 1.0 - rand * rand;
+        f.accel = length(f.moved_x / keep - step.vel0.x, f.moved_y / keep - step.vel0.y) - rand * moved / keep
+                  - moved_error / (1.0 - rand) - vel0_error;
+        f.speed_after = std::max(0.0, (moved - moved_error) / (1.0 + rand));
+    } else {
+        f.accel = -HUGE_VAL;
+        f.speed_after = 0.0;
+    }
 
     // Without a dash the velocity before the noise is vel0 itself.
     const double speed0 = step.vel0.r();
-    const double speed_error = printedError(speed0) + length(printedError(step.vel0.x), printedError(step.vel0.y));
+    const double speed_error = printedError(speed0) + vel0_error;
+    f.speed0_high = speed0 + speed_error;
     f.dashed = change > SQRT2 * rand * (speed0 + speed_error) + rounding;
     f.hidden_accel = change + noise + rounding;
     f.turned = std::fabs(AngleDeg::normalize_angle(step.body1 - step.body0));
@@ -173,7 +207,20 @@ bool movementFits(const StepFacts& step, const TypeLimits& type)
            && std::fabs(step.vel1_y - a * step.moved_y) <= tolerance_y;
 }
 
-bool dashFits(const StepFacts& step, const TypeLimits& type) { return step.accel <= type.accel_max + SLACK; }
+bool dashFits(const StepFacts& step, const TypeLimits& type)
+{
+    // The speed cap shortens the velocity after the dash towards 0, which
+    // keeps it within the largest acceleration of vel0 as long as vel0 is
+    // within the cap; a faster vel0 (after a collision) is first cut back to
+    // the cap, by its excess at most. An unknown cap may cut anything.
+    const double cut = type.speed_max_low > 0.0 ? std::max(0.0, step.speed0_high - type.speed_max_low)
+                                                : step.speed0_high;
+    if (step.accel > type.accel_max + cut + SLACK) {
+        return false;
+    }
+    // Without a dash there is no cap: the velocity is vel0 itself.
+    return type.speed_max <= 0.0 || step.speed_after <= std::max(type.speed_max, step.speed0_high) + SLACK;
+}
 
 bool turnFits(const StepFacts& step, const TypeLimits& type, const FieldLimits& field)
 {
@@ -223,6 +270,39 @@ bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& 
     return kick.accel <= bound * (1.0 + RELATIVE_SLACK) + SLACK;
 }
 
+void extendRun(RunFacts& run, const PlayerStep& step, const StepFacts& facts)
+{
+    if (run.steps == 0 || run.end.x != step.pos0.x || run.end.y != step.pos0.y) {
+        run = RunFacts();
+        run.start = step.pos0;
+        run.start_error_x = facts.pos0_error_x;
+        run.start_error_y = facts.pos0_error_y;
+    }
+    ++run.steps;
+    run.end = step.pos1;
+    run.ends_error_x = run.start_error_x + facts.pos1_error_x;
+    run.ends_error_y = run.start_error_y + facts.pos1_error_y;
+    run.vel_sum_x += step.vel1.x;
+    run.vel_sum_y += step.vel1.y;
+    run.vel_error_x += facts.vel1_error_x;
+    run.vel_error_y += facts.vel1_error_y;
+}
+
+bool runFits(const RunFacts& run, const TypeLimits& type)
+{
+    if (run.steps == 0) {
+        return true;
+    }
+    const double a = type.decay;
+    const double moved_x = run.end.x - run.start.x;
+    const double moved_y = run.end.y - run.start.y;
+    const double slack = SLACK * run.steps;
+    const double tolerance_x = run.vel_error_x + a * run.ends_error_x + std::fabs(moved_x) * type.decay_error + slack;
+    const double tolerance_y = run.vel_error_y + a * run.ends_error_y + std::fabs(moved_y) * type.decay_error + slack;
+    return std::fabs(run.vel_sum_x - a * moved_x) <= tolerance_x
+           && std::fabs(run.vel_sum_y - a * moved_y) <= tolerance_y;
+}
+
 bool movementFits(const PlayerStep& step, const TypeLimits& type)
 {
     return movementFits(stepFacts(step, FieldLimits()), type);
@@ -242,6 +322,8 @@ bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& 
 {
     return kickFits(kickFacts(kicker, ball, field), type, field);
 }
+
+void extendRun(RunFacts& run, const PlayerStep& step) { extendRun(run, step, stepFacts(step, FieldLimits())); }
 
 }  // namespace motion_evidence
 }  // namespace pelk

@@ -28,6 +28,8 @@ struct TypeLimits {
     double decay = 0.0;              // player_decay
     double decay_error = 0.0;        // rounding of the printed player_decay
     double accel_max = 0.0;          // largest dash acceleration (m/cycle²)
+    double speed_max = 0.0;          // largest speed after a dash, with the slowness on top
+    double speed_max_low = 0.0;      // least speed cap a dash may meet (slowness at its lowest)
     double inertia_moment = 0.0;
     double player_size = 0.0;
     double kickable_distance = 0.0;  // player_size + ball_size + kickable_margin
@@ -79,9 +81,15 @@ struct StepFacts {
     double vel1_y = 0.0;
     double vel1_error_x = 0.0;  // rounding of vel1
     double vel1_error_y = 0.0;
+    double pos0_error_x = 0.0;   // rounding of pos0
+    double pos0_error_y = 0.0;
+    double pos1_error_x = 0.0;   // rounding of pos1
+    double pos1_error_y = 0.0;
     double moved_error_x = 0.0;  // rounding of pos0 and pos1
     double moved_error_y = 0.0;
-    double accel = 0.0;         // velocity gained beyond the largest noise
+    double accel = 0.0;         // least dash acceleration the noise and the rounding allow
+    double speed_after = 0.0;   // least speed after the dash, before the noise
+    double speed0_high = 0.0;   // the most speed at t the printed velocity allows
     bool dashed = false;        // the velocity change shows a dash
     double hidden_accel = 0.0;  // without such a dash: the largest one the noise may hide
     double turned = 0.0;        // body direction change, degrees, the short way
@@ -103,8 +111,12 @@ KickFacts kickFacts(const PlayerStep& kicker, const BallStep& ball, const FieldL
 // it, so vel1 = decay * (pos1 - pos0) on each axis, whatever was commanded.
 bool movementFits(const StepFacts& step, const TypeLimits& type);
 
-// Dash: the velocity gained in the step, less the largest movement noise,
-// is at most the type's largest dash acceleration.
+// Dash: the server adds to the velocity after the dash (and the speed cap)
+// a noise within a disk of radius player_rand times that velocity's length.
+// The velocities v that can show as the displacement m are then those with
+// |m - v| <= rand |v|: the disk of centre m / (1 - rand²) and radius
+// rand |m| / (1 - rand²). The step fits when that disk comes within the
+// type's largest acceleration of vel0 and within its speed cap of 0.
 bool dashFits(const StepFacts& step, const TypeLimits& type);
 
 // Turn: in a step without a dash the body turns by at most the largest
@@ -123,11 +135,38 @@ bool ballAccelerated(const BallStep& ball, const FieldLimits& field);
 // its kick noise.
 bool kickFits(const KickFacts& kick, const TypeLimits& type, const FieldLimits& field);
 
+// A run of consecutive steps of one player moved by its own physics alone.
+// Each step keeps vel(t+1) = decay * (pos(t+1) - pos(t)), so over the run the
+// printed velocities after its first view sum to decay times the distance
+// from its first position to its last: the rounding of the two end
+// positions is paid once, however long the run, while the distance grows.
+struct RunFacts {
+    int steps = 0;  // 0: no run; the run starts at the first step added
+    Vector2D start;
+    Vector2D end;
+    double ends_error_x = 0.0;  // rounding of start and end
+    double ends_error_y = 0.0;
+    double start_error_x = 0.0;
+    double start_error_y = 0.0;
+    double vel_sum_x = 0.0;
+    double vel_sum_y = 0.0;
+    double vel_error_x = 0.0;  // rounding of the summed velocities
+    double vel_error_y = 0.0;
+};
+
+// Adds one step, with the rounding its facts worked out; a step that does
+// not start where the run ends starts a new run.
+void extendRun(RunFacts& run, const PlayerStep& step, const StepFacts& facts);
+
+// The movement relation over the whole run.
+bool runFits(const RunFacts& run, const TypeLimits& type);
+
 // The same tests straight from the printed numbers.
 bool movementFits(const PlayerStep& step, const TypeLimits& type);
 bool dashFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
 bool turnFits(const PlayerStep& step, const TypeLimits& type, const FieldLimits& field);
 bool kickFits(const PlayerStep& kicker, const BallStep& ball, const TypeLimits& type, const FieldLimits& field);
+void extendRun(RunFacts& run, const PlayerStep& step);
 
 }  // namespace motion_evidence
 

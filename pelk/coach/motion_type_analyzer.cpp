@@ -15,6 +15,10 @@ namespace {
 
 bool validUnum(int unum) { return 1 <= unum && unum <= 11; }
 
+// Whether the debug log takes the analysis' records: the texts that name
+// types and evidence are only put together then (they allocate).
+bool worldLogged() { return debugLog.isOpen() && (debugLog.flags() & debug_level::WORLD) != 0; }
+
 // Numbers no real view holds: a player or ball with them is not used.
 bool plausible(const Vector2D& pos, const Vector2D& vel)
 {
@@ -26,10 +30,13 @@ bool plausible(const Vector2D& pos, const Vector2D& vel)
 // Play modes in which players move by their own physics, apart from the
 // referee's placements that refereeMayMove() keeps out. Offside, penalties,
 // the breaks and modes this coach does not know move players in other ways.
+// Before kick-off the server moves nobody (Stadium::turnMovableObjects sets
+// every velocity to 0 and keeps positions), so a step there is either no
+// movement at all, which tells nothing, or a (move) command, which a small
+// enough jump could pass off as movement.
 bool analysedMode(PlayMode mode)
 {
     switch (mode) {
-    case BeforeKickOff:
     case PlayOn:
     case KickOff:
     case KickIn:
@@ -58,6 +65,10 @@ constexpr double STEP_REACH = 1.5;
 constexpr double CONTACT_MARGIN = 0.1;
 // Within this distance of a goal post a player may have bounced off it.
 constexpr double POST_REACH = 2.0;
+// The server keeps players within the pitch and this margin around it;
+// within OUTER_EDGE_REACH of that edge a player may have been put back.
+constexpr double PITCH_MARGIN = 5.0;
+constexpr double OUTER_EDGE_REACH = 0.5;
 
 motion_evidence::PlayerStep playerStep(const Vector2D& pos0, const Vector2D& vel0, double body0, const SeenPlayer& p)
 {
@@ -89,6 +100,7 @@ void MotionTypeAnalyzer::resetPlayer(int unum)
     a.steps_used = 0;
     a.declared_cycle = -1;
     a.settled_by = 0;
+    a.run = motion_evidence::RunFacts();
     debugLog.addText(debug_level::WORLD, "type analysis: opponent %d changed type: analysis starts", unum);
 }
 
@@ -139,6 +151,10 @@ void MotionTypeAnalyzer::update(const TypeAnalysisView& view)
 
     if (stepUsable(view)) {
         analyzeStep(view);
+    } else {
+        for (PlayerAnalysis& a : M_opponents) {
+            a.run = motion_evidence::RunFacts();
+        }
     }
     M_last_time = view.time;
     M_last_mode_code = view.mode.sidedModeCode();
@@ -167,6 +183,7 @@ void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
     ball.vel1 = view.ball.vel;
     const int kicker = findKicker(view, ball);
 
+    M_run_extended.fill(false);
     for (const SeenPlayer* p : view.theirs) {
         if (!validUnum(p->unum) || p->goalie) {
             continue;
@@ -181,6 +198,12 @@ void MotionTypeAnalyzer::analyzeStep(const TypeAnalysisView& view)
             continue;
         }
         weigh(p->unum, analysis, playerStep(before.pos, before.vel, before.body, *p), kicker == p->unum, ball);
+    }
+    // A step left out breaks the run.
+    for (std::size_t i = 0; i < M_opponents.size(); ++i) {
+        if (!M_run_extended[i]) {
+            M_opponents[i].run = motion_evidence::RunFacts();
+        }
     }
 }
 
@@ -272,7 +295,7 @@ bool MotionTypeAnalyzer::refereeMayMove(const TypeAnalysisView& view, const Seen
     }
 
     const double keep_clear = CLEAR_DISTANCE + STEP_REACH;
-    if (mode == BeforeKickOff || mode == KickOff || mode == AfterGoal) {
+    if (mode == KickOff || mode == AfterGoal) {
         // Before a kick-off the referee puts players back into their own
         // half (on the half-way line at most) and out of the centre circle.
         const double sign = (p.side == LEFT ? 1.0 : -1.0);
@@ -282,14 +305,16 @@ bool MotionTypeAnalyzer::refereeMayMove(const TypeAnalysisView& view, const Seen
         if (before.pos.r() < keep_clear || p.pos.r() < keep_clear) {
             return true;
         }
-        if (mode == BeforeKickOff) {
-            return false;
-        }
     }
 
-    // At a set play the referee moves players away from the ball, and at a
-    // goal kick out of the penalty area.
-    if ((before.pos - M_prev_ball.pos).r() < keep_clear || (p.pos - view.ball.pos).r() < keep_clear) {
+    // At a set play the referee puts players near the ball back out of its
+    // clearing distance, after the step's movement and with velocity 0
+    // (Referee::clearPlayersFromBall, Player::place): a player that ends the
+    // step moving was not put back. At a goal kick it also moves players out
+    // of the penalty area, keeping their velocity.
+    const bool moving = p.vel.x != 0.0 || p.vel.y != 0.0;
+    if (!moving
+        && ((before.pos - M_prev_ball.pos).r() < keep_clear || (p.pos - view.ball.pos).r() < keep_clear)) {
         return true;
     }
     if (mode == GoalKick) {
@@ -309,7 +334,7 @@ std::string MotionTypeAnalyzer::evidenceNames(std::uint8_t bits)
     static const struct {
         std::uint8_t bit;
         const char* name;
-    } names[] = {{MOVEMENT, "movement"}, {DASH, "dash"}, {TURN, "turn"}, {KICK, "kick"}};
+    } names[] = {{MOVEMENT, "movement"}, {DASH, "dash"}, {TURN, "turn"}, {KICK, "kick"}, {RUN, "run"}};
     std::string text;
     for (const auto& n : names) {
         if (bits & n.bit) {
@@ -350,6 +375,9 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
         M_step_evidence[id] = failed;
     }
 
+    M_run_extended[unum - 1] = true;
+    weighRun(analysis, step, facts, any_fits);
+
     // What no type can do happened by something else: evidence of nothing.
     if (!any_fits) {
         return;
@@ -371,8 +399,54 @@ void MotionTypeAnalyzer::weigh(int unum, PlayerAnalysis& analysis, const motion_
     }
     if (ruled_out_now) {
         analysis.settled_by = settling;
-        logStep(unum, analysis, step);
+        if (worldLogged()) {
+            logStep(unum, analysis, step);
+        }
     }
+}
+
+void MotionTypeAnalyzer::weighRun(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step,
+                                  const motion_evidence::StepFacts& facts, bool explained)
+{
+    // What no type explains moved the player by something else, and so may
+    // the server's putting back players beyond the field's outer edge
+    // (Stadium::placePlayersInField, which keeps the velocity).
+    const double edge_x = ServerParam::pitchLength() * 0.5 + PITCH_MARGIN - OUTER_EDGE_REACH;
+    const double edge_y = ServerParam::pitchWidth() * 0.5 + PITCH_MARGIN - OUTER_EDGE_REACH;
+    if (!explained || std::fabs(step.pos1.x) > edge_x || std::fabs(step.pos1.y) > edge_y) {
+        analysis.run = motion_evidence::RunFacts();
+        return;
+    }
+    motion_evidence::extendRun(analysis.run, step, facts);
+    if (analysis.run.steps < 2) {
+        return;  // one step is the movement test itself
+    }
+
+    // Only the types still in play are weighed: one ruled out already would
+    // break every run.
+    const std::size_t n = M_types.size();
+    int candidates = 0;
+    int failing = 0;
+    for (std::size_t id = 0; id < n; ++id) {
+        if (M_type_known[id] && analysis.violations[id] < RULED_OUT) {
+            ++candidates;
+            if (!motion_evidence::runFits(analysis.run, M_types[id])) {
+                ++failing;
+                M_step_evidence[id] |= RUN;
+            }
+        }
+    }
+    if (failing == 0) {
+        return;
+    }
+    // A run that no type left can explain met something else on its way.
+    if (failing == candidates) {
+        for (std::size_t id = 0; id < n; ++id) {
+            M_step_evidence[id] &= static_cast<std::uint8_t>(~RUN);
+        }
+    }
+    // The next evidence comes from steps of its own.
+    analysis.run = motion_evidence::RunFacts();
 }
 
 void MotionTypeAnalyzer::logStep(int unum, const PlayerAnalysis& analysis,
@@ -439,9 +513,13 @@ void MotionTypeAnalyzer::decide(const TypeAnalysisView& view)
                       << " type = " << remaining << std::endl;
             a.type = remaining;
             a.declared_cycle = view.time.cycle;
-            debugLog.addText(debug_level::WORLD,
-                             "type analysis: opponent %d: determined type %d after %d steps, settled by %s", p->unum,
-                             remaining, a.steps_used, evidenceNames(a.settled_by).c_str());
+            if (worldLogged()) {
+                debugLog.addText(debug_level::WORLD,
+                                 "type analysis: opponent %d: determined type %d after %d steps, settled by %s;"
+                                 " impossible steps of its own: %d (%s)",
+                                 p->unum, remaining, a.steps_used, evidenceNames(a.settled_by).c_str(),
+                                 a.violations[remaining], evidenceNames(a.evidence[remaining]).c_str());
+            }
         }
     }
 }

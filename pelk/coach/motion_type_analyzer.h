@@ -31,12 +31,14 @@ struct TypeAnalysisView {
 // Infers the hidden type of each opponent whose type the server reported as
 // changed, from every consecutive pair of global views: each type keeps a
 // count of the steps that the server's rules make impossible for it (the
-// movement relation, the dash and turn bounds, kicks; motion_evidence). A
-// step that no type can explain (a collision, a teleport) is dropped; near
-// other players, the ball, the posts and where the referee may move players
-// in the play mode at hand, the analysis waits. A type is ruled out after
-// two such steps; when one type is left it is declared on std::cout, with
-// the same line as the classic analysis.
+// movement relation, also over runs of steps, the dash and turn bounds,
+// kicks; motion_evidence). A step that no type can explain (a collision, a
+// teleport) is dropped; near other players, the ball, the posts and where
+// the referee may move players in the play mode at hand, the analysis
+// waits. A type is ruled out after two such steps; a run that rules a type
+// out starts afresh, so that the two never share a step. When one type is
+// left it is declared on std::cout, with the same line as the classic
+// analysis.
 //
 // Keeps its own copy of the previous view; the per-view work allocates
 // nothing once the player types are known. Single-threaded.
@@ -51,6 +53,7 @@ public:
         DASH = 2,
         TURN = 4,
         KICK = 8,
+        RUN = 16,  // the movement relation over a run of steps
     };
 
     // The analysis of one opponent since its last change.
@@ -61,6 +64,7 @@ public:
         int steps_used = 0;                    // steps taken as evidence since the change
         long declared_cycle = -1;              // cycle of the declaration, -1 before
         std::uint8_t settled_by = 0;           // Evidence bits of the step that left one type
+        motion_evidence::RunFacts run;         // the steps taken since the last break
     };
 
     // Violations that rule a type out.
@@ -105,6 +109,8 @@ private:
     bool refereeMayMove(const TypeAnalysisView& view, const SeenPlayer& p, const Remembered& before) const;
     void weigh(int unum, PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step, bool kicker,
                const motion_evidence::BallStep& ball);
+    void weighRun(PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step,
+                  const motion_evidence::StepFacts& facts, bool explained);
     void logStep(int unum, const PlayerAnalysis& analysis, const motion_evidence::PlayerStep& step) const;
     void decide(const TypeAnalysisView& view);
     void remember(const TypeAnalysisView& view);
@@ -120,6 +126,7 @@ private:
     std::vector<motion_evidence::TypeLimits> M_types;  // by type id
     std::vector<std::uint8_t> M_type_known;            // by type id: 1 when the server sent it
     std::vector<std::uint8_t> M_step_evidence;         // scratch: per type id, bits that fail this step
+    std::array<bool, 11> M_run_extended{};             // scratch: whose run this step extended
     std::size_t M_types_seen = 0;                      // size of the type set M_types was built from
     motion_evidence::FieldLimits M_field;
     bool M_all_types_known = false;                    // every id below player_types was sent

@@ -61,7 +61,7 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
     EXPECT_NE(summary.find("KESTRO_base coach: report: opponent types 2:13 at 3 (movement) 3:15 at 3 (movement)"),
               std::string::npos)
         << summary;
-    EXPECT_NE(summary.find(" 10:3 at 15 (movement) 11:1 at 3 (movement) 3:16 at 303 (movement)\n"), std::string::npos)
+    EXPECT_NE(summary.find(" 10:3 at 15 (movement run) 11:1 at 3 (movement) 3:16 at 303 (movement)\n"), std::string::npos)
         << summary;
     EXPECT_NE(summary.find("report: substitutions r (opponent) 2@0 3@0 4@0 5@0 6@0 7@0 8@0 9@0 10@0 11@0 3@300\n"),
               std::string::npos)

@@ -117,7 +117,8 @@ TEST(TypeInferenceTest, AnUnknownInferenceIsRefusedAtStart)
 
 // The debug log explains each declaration: at the cycle of the declaration,
 // the step that settled it (the observation, the types it ruled out, what is
-// left) and the declaration with its evidence.
+// left) and the declaration with its evidence and the impossible steps of the
+// declared type itself, none for a true type.
 TEST(TypeInferenceTest, TheDebugLogExplainsEachDeclaration)
 {
     pelk_test::TempDir dir;
@@ -133,7 +134,12 @@ TEST(TypeInferenceTest, TheDebugLogExplainsEachDeclaration)
                                     ": determined type " + std::to_string(type) + " after ";
         const std::string::size_type at = log.find(settled);
         ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(log.compare(log.find(", settled by ", at), 22, ", settled by movement\n"), 0);
+        const std::string declared = log.substr(at, log.find('\n', at) - at);
+        const std::string::size_type by = declared.find(", settled by ");
+        ASSERT_NE(by, std::string::npos) << declared;
+        const std::string evidence = declared.substr(by + 13, declared.find(';', by) - by - 13);
+        EXPECT_TRUE(evidence == "movement" || evidence == "movement run" || evidence == "run") << declared;
+        EXPECT_EQ(declared.substr(declared.find(';', by)), "; impossible steps of its own: 0 ()") << declared;
         // The step before it in the log: the observation and what is left.
         const std::string step = std::to_string(cycle) + " 4 T type analysis: opponent " + std::to_string(unum) + ": pos (";
         const std::string::size_type observed = log.rfind(step, at);

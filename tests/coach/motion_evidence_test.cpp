@@ -42,6 +42,8 @@ TypeLimits limitsWithDecay(double decay)
     t.decay = printed(decay);
     t.decay_error = printedError(t.decay);
     t.accel_max = 0.6;
+    t.speed_max = 1.05;
+    t.speed_max_low = 1.05;
     t.inertia_moment = 5.0;
     t.player_size = 0.3;
     t.kickable_distance = 0.3 + 0.085 + 0.7;
@@ -65,11 +67,19 @@ FieldLimits defaultField()
     return f;
 }
 
+// The exact state of a player after one server step.
+struct Exact {
+    Vector2D pos;
+    Vector2D vel;
+};
+
 // One server step of a player from pos0 with velocity vel0 (both exact):
-// acceleration, speed cap, noise, move, decay. Returns the step as printed.
+// acceleration, speed cap, noise, move, decay (MPObject::_inc). The noise is
+// noise_unit (within the unit disk) times player_rand times the speed after
+// the cap. Returns the step as printed, and the exact state in *after.
 PlayerStep serverStep(const Vector2D& pos0, const Vector2D& vel0, double body0, const Vector2D& accel,
                       const Vector2D& noise_unit, double turn, double decay, double player_rand,
-                      double speed_max = 1.05)
+                      double speed_max = 1.05, Exact* after = nullptr)
 {
     Vector2D v = vel0 + accel;
     if (v.r() > speed_max) {
@@ -78,6 +88,10 @@ PlayerStep serverStep(const Vector2D& pos0, const Vector2D& vel0, double body0, 
     const double rnd = player_rand * v.r();
     v = v + Vector2D(noise_unit.x * rnd, noise_unit.y * rnd);
     const Vector2D pos1 = pos0 + v;
+    if (after) {
+        after->pos = pos1;
+        after->vel = v * decay;
+    }
     PlayerStep s;
     s.pos0 = printed(pos0);
     s.vel0 = printed(vel0);
@@ -138,8 +152,9 @@ TEST(MotionEvidenceTest, MovementRelationAtThePrintedPrecision)
 }
 
 // The tolerance is never too tight: over many random server steps (any
-// acceleration, the largest noise, the speed cap) the true type fits the
-// movement, dash and turn tests.
+// acceleration up to the largest, the largest noise in any direction, the
+// speed cap) the true type fits the movement, dash and turn tests, and over
+// runs of such steps the movement relation of the run.
 TEST(MotionEvidenceTest, TheTrueTypeFitsEveryServerStep)
 {
     std::mt19937 rng(20261214);
@@ -150,18 +165,89 @@ TEST(MotionEvidenceTest, TheTrueTypeFitsEveryServerStep)
         const double decay = 0.3 + 0.2 * (unit(rng) + 1.0) / 2.0;
         TypeLimits t = limitsWithDecay(decay);
         t.inertia_moment = 3.0 + 2.0 * (unit(rng) + 1.0);
+        t.speed_max = 0.95 + 0.1 * (unit(rng) + 1.0);
+        t.speed_max_low = t.speed_max;
         const Vector2D pos0(field(rng), field(rng) * 0.6);
-        const Vector2D vel0 = Vector2D(unit(rng), unit(rng)) * 0.5 * decay;
+        // From standing to the fastest a step can leave a player.
+        const double speed0 = (unit(rng) + 1.0) / 2.0 * t.speed_max * (1.0 + f.player_rand) * decay;
+        const Vector2D vel0 = Vector2D::polar2vector(speed0, 180.0 * unit(rng));
         const bool dash = (i % 2 == 0);
-        const Vector2D accel = dash ? Vector2D(unit(rng), unit(rng)) * (t.accel_max / std::sqrt(2.0)) : Vector2D(0, 0);
-        // The noise at the corners of its square, where it is largest.
-        const Vector2D noise(unit(rng) < 0 ? -1.0 : 1.0, unit(rng) < 0 ? -1.0 : 1.0);
+        // Half the dashes at the full acceleration, where the bound is tight.
+        const double accel = (i % 4 == 0) ? t.accel_max : t.accel_max * (unit(rng) + 1.0) / 2.0;
+        const Vector2D a = dash ? Vector2D::polar2vector(accel, 180.0 * unit(rng)) : Vector2D(0, 0);
+        // The noise on the edge of its disk, where it is largest.
+        const Vector2D noise = Vector2D::polar2vector(1.0, 180.0 * unit(rng));
         const double turn = dash ? 0.0 : 180.0 * unit(rng) * (1.0 + f.player_rand) / (1.0 + t.inertia_moment * vel0.r());
-        const PlayerStep s = serverStep(pos0, vel0, 90.0 * unit(rng), accel, noise, turn, decay, f.player_rand);
+        const PlayerStep s =
+            serverStep(pos0, vel0, 90.0 * unit(rng), a, noise, turn, decay, f.player_rand, t.speed_max);
         ASSERT_TRUE(movementFits(s, t)) << "step " << i;
         ASSERT_TRUE(dashFits(s, t, f)) << "step " << i;
         ASSERT_TRUE(turnFits(s, t, f)) << "step " << i;
     }
+
+    for (int r = 0; r < 200; ++r) {
+        const double decay = 0.3 + 0.2 * (unit(rng) + 1.0) / 2.0;
+        const TypeLimits t = limitsWithDecay(decay);
+        Exact state{Vector2D(field(rng), field(rng) * 0.6), Vector2D(0.0, 0.0)};
+        RunFacts run;
+        double heading = 180.0 * unit(rng);
+        for (int i = 0; i < 60; ++i) {
+            heading += 20.0 * unit(rng);
+            const Vector2D a = Vector2D::polar2vector(t.accel_max * (unit(rng) + 1.0) / 2.0, heading);
+            const Vector2D noise = Vector2D::polar2vector(1.0, 180.0 * unit(rng));
+            Exact next;
+            // The views print the exact state of each step once: both ends
+            // of a step come from the same printed numbers.
+            PlayerStep s = serverStep(state.pos, state.vel, 0.0, a, noise, 0.0, decay, f.player_rand, 1.05, &next);
+            extendRun(run, s);
+            ASSERT_EQ(run.steps, i + 1);
+            ASSERT_TRUE(runFits(run, t)) << "run " << r << " step " << i;
+            state = next;
+        }
+    }
+}
+
+// Near twins (player_decay 0.440944 and 0.440955, as in a real match) fit
+// every step of a long run one by one, where the positions have four
+// decimals; the run as a whole tells them apart within about ten metres,
+// and tells the true one from neither.
+TEST(MotionEvidenceTest, ARunTellsNearTwinsApart)
+{
+    const double true_decay = 0.4409443;
+    const TypeLimits truth = limitsWithDecay(true_decay);
+    const TypeLimits twin = limitsWithDecay(0.440955);
+    const FieldLimits f = defaultField();
+    std::mt19937 rng(208);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+
+    Exact state{Vector2D(-30.0, 20.0), Vector2D(0.0, 0.0)};
+    RunFacts run;
+    int twin_out_at = -1;
+    for (int i = 0; i < 40 && twin_out_at < 0; ++i) {
+        const Vector2D noise = Vector2D::polar2vector((unit(rng) + 1.0) / 2.0, 180.0 * unit(rng));
+        Exact next;
+        const PlayerStep s =
+            serverStep(state.pos, state.vel, 0.0, {0.6, 0.0}, noise, 0.0, true_decay, f.player_rand, 1.05, &next);
+        state = next;
+        ASSERT_TRUE(movementFits(s, truth));
+        ASSERT_TRUE(movementFits(s, twin)) << "step " << i;
+        extendRun(run, s);
+        ASSERT_TRUE(runFits(run, truth)) << "step " << i;
+        if (!runFits(run, twin)) {
+            twin_out_at = i;
+        }
+    }
+    EXPECT_GE(twin_out_at, 3);
+    EXPECT_LE(twin_out_at, 15);
+
+    // A step that does not start where the run ends starts a new run.
+    PlayerStep apart;
+    apart.pos0 = Vector2D(1.0, 1.0);
+    apart.pos1 = Vector2D(1.5, 1.0);
+    apart.vel1 = Vector2D(0.5 * true_decay, 0.0);
+    extendRun(run, apart);
+    EXPECT_EQ(run.steps, 1);
+    EXPECT_EQ(run.start.x, 1.0);
 }
 
 TEST(MotionEvidenceTest, DashAndTurnBoundsRuleOutWhatTheTypeCannotDo)
@@ -198,6 +284,45 @@ TEST(MotionEvidenceTest, DashAndTurnBoundsRuleOutWhatTheTypeCannotDo)
     across.body0 = 170.0;
     across.body1 = -170.0;
     EXPECT_TRUE(turnFits(across, heavy, f));
+}
+
+// The dash bound is the noise's disk: the server adds to the velocity after
+// the dash and the speed cap a noise of length at most player_rand times
+// that velocity. Each case is one imitated server step from (10, 10) (five
+// decimals) and a type that can or cannot have made it.
+TEST(MotionEvidenceTest, TheDashBoundFollowsTheNoiseDisk)
+{
+    const FieldLimits f = defaultField();
+    const double decay = 0.45;
+    const struct {
+        const char* name;
+        Vector2D vel0;
+        Vector2D accel;
+        Vector2D noise_unit;
+        double accel_max;  // of the type tested
+        double speed_max;
+        bool fits;
+    } cases[] = {
+        {"full dash from rest, noise ahead: the true type", {0, 0}, {0.6, 0}, {1, 0}, 0.6, 1.05, true},
+        {"full dash from rest, noise ahead: 2% weaker", {0, 0}, {0.6, 0}, {1, 0}, 0.588, 1.05, false},
+        {"full dash from rest, noise behind: 0.49 may not", {0, 0}, {0.6, 0}, {-1, 0}, 0.49, 1.05, false},
+        {"full dash from rest, noise behind: 0.5 may", {0, 0}, {0.6, 0}, {-1, 0}, 0.5, 1.05, true},
+        {"full dash sideways at speed", {0.3, 0.2}, {0.1, -0.59}, {0, -1}, 0.6, 1.05, true},
+        {"full dash sideways at speed: 3% weaker", {0.3, 0.2}, {0.1, -0.59}, {0, -1}, 0.58, 1.05, false},
+        {"at the speed cap, noise ahead: the true type", {0.4725, 0}, {0.6, 0}, {1, 0}, 0.6, 1.05, true},
+        {"at the speed cap, noise ahead: a cap 1% lower", {0.4725, 0}, {0.6, 0}, {1, 0}, 0.6, 1.04, false},
+        {"a small dash from beyond the cap is cut back first", {1.4, 0}, {0.05, 0}, {0, 0}, 0.1, 1.05, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypeLimits t = limitsWithDecay(decay);
+        t.accel_max = c.accel_max;
+        t.speed_max = c.speed_max;
+        t.speed_max_low = c.speed_max;
+        const PlayerStep s = serverStep({10.0, 10.0}, c.vel0, 0.0, c.accel, c.noise_unit, 0.0, decay, f.player_rand,
+                                        1.05);
+        EXPECT_EQ(dashFits(s, t, f), c.fits);
+    }
 }
 
 TEST(MotionEvidenceTest, KickReachAndPower)
@@ -288,7 +413,7 @@ TEST(MotionEvidenceTest, EachKindOfEvidenceOnARecordedStep)
         std::vector<int> ruled_out;
     } cases[] = {
         {"turn", 0, 7, 2, {4, 7, 8}},
-        {"dash", 2, 7, 2, {3}},
+        {"dash", 2, 7, 2, {1, 3, 4, 6, 7, 11, 12, 15, 16}},
         {"kick", 4, 10, 6, {1, 14, 15}},
     };
 

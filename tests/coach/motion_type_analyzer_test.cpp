@@ -240,6 +240,79 @@ TEST(MotionTypeAnalyzerTest, StepsShapedByOthersAndBadViewsRuleNothingOut)
     }
 }
 
+// At a set play the referee puts players within its clearing distance of
+// the ball back, after their step and at rest: a step that ends moving was
+// the player's own and is weighed, one that ends at rest is dropped. At a
+// goal kick players are also moved out of the penalty area with their
+// velocity kept: there a moving player is dropped too.
+TEST(MotionTypeAnalyzerTest, SetPlaysNearTheBallWeighOnlyStepsThatEndMoving)
+{
+    loadTypes();
+    const struct {
+        const char* name;
+        GameMode mode;
+        Vector2D player;
+        Vector2D ball;
+        void (*shape)(Pitch&);
+        int used;
+    } cases[] = {
+        {"a free kick, 4 m from the ball, dashing", GameMode(pelk::FreeKick, pelk::LEFT), {3.21, -4.56}, {7.0, -3.0},
+         [](Pitch& p) { p.step({0.5, 0.2}); }, 1},
+        {"a free kick, put back out of the clearing distance at rest", GameMode(pelk::FreeKick, pelk::LEFT),
+         {3.21, -4.56}, {7.0, -3.0},
+         [](Pitch& p) {
+             p.step({0.5, 0.2});
+             p.place(Vector2D(7.0 - 9.45, -3.0), Vector2D(0.0, 0.0));
+         },
+         0},
+        {"a kick-in, standing still by the ball", GameMode(pelk::KickIn, pelk::LEFT), {3.21, -4.56}, {5.0, -4.0},
+         [](Pitch& p) { p.step({0.0, 0.0}); }, 0},
+        {"a goal kick, dashing in the penalty area", GameMode(pelk::GoalKick, pelk::RIGHT), {45.0, 5.0},
+         {47.0, 9.0}, [](Pitch& p) { p.step({-0.5, 0.2}); }, 0},
+        {"a goal kick, dashing far from the area and the ball", GameMode(pelk::GoalKick, pelk::RIGHT),
+         {3.21, -4.56}, {47.0, 9.0}, [](Pitch& p) { p.step({-0.5, 0.2}); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MotionTypeAnalyzer analyzer;
+        Pitch pitch;
+        pitch.setMode(c.mode);
+        pitch.place(c.player, Vector2D(0.0, 0.0));
+        pitch.ball().pos = c.ball;
+        pitch.show(analyzer);
+        analyzer.resetPlayer(CHANGED);
+
+        pelk_test::OutputCapture capture;
+        c.shape(pitch);
+        pitch.time().cycle = 101;
+        pitch.show(analyzer);
+        EXPECT_EQ(analyzer.opponents()[CHANGED - 1].steps_used, c.used);
+        EXPECT_EQ(analyzer.opponents()[CHANGED - 1].violations[TRUE_TYPE], 0);
+        if (c.used == 0) {
+            EXPECT_EQ(totalViolations(analyzer, CHANGED), 0);
+        }
+    }
+}
+
+// Before kick-off the server moves nobody: what changes between two views
+// there is a (move) command, however much it looks like a dash.
+TEST(MotionTypeAnalyzerTest, NoStepBeforeKickOffIsWeighed)
+{
+    loadTypes();
+    MotionTypeAnalyzer analyzer;
+    Pitch pitch;
+    pitch.setMode(GameMode(pelk::BeforeKickOff, pelk::NEUTRAL));
+    pitch.show(analyzer);
+    analyzer.resetPlayer(CHANGED);
+    pitch.step({0.5, 0.2});
+    pitch.show(analyzer);
+    pitch.step({0.3, -0.4});
+    pitch.show(analyzer);
+    EXPECT_EQ(analyzer.opponents()[CHANGED - 1].steps_used, 0);
+    EXPECT_EQ(totalViolations(analyzer, CHANGED), 0);
+    EXPECT_EQ(analyzer.opponentType(CHANGED), -1);
+}
+
 // A type set that grows in the middle of an analysis, a notice for a player
 // never seen and a number out of range: no crash, no wrong conclusion, the
 // analysis goes on.
