@@ -26,37 +26,7 @@ import subprocess
 import sys
 import tempfile
 
-from match_traces import game_log_problem, protocol_version
-
-TEAM_LINE = re.compile(r'^\(team \d+ (\S+) ')
-SHOW = re.compile(r'^\(show (\d+) ')
-PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
-PARAM = re.compile(r'\((stamina_max|stamina_capacity) ([-\d.e+]+)\)')
-
-
-def game_log(path):
-    """cycle -> unum -> (type, stamina, effort, recovery, capacity) of the left team; the parameters."""
-    truth, params = {}, {}
-    with open(path, errors='replace') as f:
-        for line in f:
-            if line.startswith('(server_param'):
-                for name, value in PARAM.findall(line):
-                    params[name] = float(value)
-                continue
-            t = TEAM_LINE.match(line)
-            if t:
-                params['team_l'] = t.group(1)
-                continue
-            m = SHOW.match(line)
-            if not m:
-                continue
-            cycle = int(m.group(1))
-            players = {}
-            for p in PLAYER.finditer(line):
-                players[int(p.group(1))] = (int(p.group(2)),) + tuple(float(p.group(i)) for i in range(3, 7))
-            truth[cycle] = players
-    return truth, params
-
+from match_traces import game_log, game_log_problem, left_trace, protocol_version
 
 CHARS = '0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ ().+-*/?<>_'
 SEE = re.compile(r'^(\d+) (\d+) T \(see_global (\d+) ')
@@ -110,8 +80,7 @@ def main():
     print('|---|---|---|---|---|---|')
     for run in args.runs:
         rcg = os.path.join(run, 'match.rcg')
-        trace = next((t for t in (os.path.join(run, 'coach_l.trace'),
-                                  os.path.join(run, 'coach_l', 'KESTRO_base-coachMAT.log')) if os.path.exists(t)), None)
+        trace = left_trace(run)
         problem = game_log_problem(rcg) or (None if trace else 'no left coach trace')
         if problem:
             print('%s: %s; left aside' % (run, problem), file=sys.stderr)

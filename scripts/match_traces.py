@@ -1,4 +1,5 @@
 """What the scripts that replay recorded matches share."""
+import glob
 import os
 import re
 
@@ -29,3 +30,36 @@ def game_log_problem(path):
         return 'game log %s of an unknown version [%s]: only ULG6 is read' % (
             path, head.decode('latin-1', 'replace'))
     return None
+
+
+TEAM_LINE = re.compile(r'^\(team \d+ (\S+) ')
+SHOW = re.compile(r'^\(show (\d+) ')
+PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
+PARAM = re.compile(r'\((\w+) (-?[\d.]+(?:e[-+]?\d+)?)\)')
+
+
+def game_log(path):
+    """The left team's truth in a game log: {cycle: {unum: (type, stamina, effort, recovery,
+    capacity)}} (of the cycle's last show: the one after a substitution made in it), and the
+    numeric server parameters with 'team_l', the left team's name."""
+    truth, params = {}, {}
+    with open(path, errors='replace') as f:
+        for line in f:
+            if line.startswith('(server_param'):
+                params.update((name, float(value)) for name, value in PARAM.findall(line))
+                continue
+            t = TEAM_LINE.match(line)
+            if t:
+                params['team_l'] = t.group(1)
+                continue
+            m = SHOW.match(line)
+            if m:
+                truth[int(m.group(1))] = {int(p.group(1)): (int(p.group(2)),) + tuple(float(p.group(i)) for i in range(3, 7))
+                                          for p in PLAYER.finditer(line)}
+    return truth, params
+
+
+def left_trace(run):
+    """The left coach's trace in a run directory of the match runner, or None."""
+    found = glob.glob(os.path.join(run, 'coach_l', '*-coachMAT.log')) + [os.path.join(run, 'coach_l.trace')]
+    return next((t for t in found if os.path.exists(t)), None)

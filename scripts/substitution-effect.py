@@ -11,38 +11,15 @@ kick-off, the ones the server acknowledged, and every warning or error the serve
 Run the same seeds with and without a policy to hold them side by side.
 """
 import argparse
-import glob
 import os
 import re
 import sys
 
-from match_traces import game_log_problem
+from match_traces import game_log, game_log_problem, left_trace
 
-SHOW = re.compile(r'^\(show (\d+) ')
-PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
-PARAM = re.compile(r'\((half_time|simulator_step|nr_normal_halfs|stamina_max) ([-\d.e+]+)\)')
 ASKED = re.compile(r'^(\d+) \d+ S \(change_player_type (\d+) (\d+)\)')
 ACKED = re.compile(r'^(\d+) \d+ T \(ok change_player_type (\d+) (\d+)\)')
 REPLY = re.compile(r'^\d+ \d+ T \((warning|error) ([^)]*)\)')
-
-
-def game_log(path):
-    params, cycles = {}, {}
-    with open(path, errors='replace') as f:
-        for line in f:
-            if line.startswith('(server_param'):
-                params.update((k, float(v)) for k, v in PARAM.findall(line))
-                continue
-            m = SHOW.match(line)
-            if m:
-                cycles[int(m.group(1))] = [(int(p.group(1)), float(p.group(3)), float(p.group(5)))
-                                           for p in PLAYER.finditer(line)]
-    return params, cycles
-
-
-def trace_of(run):
-    found = glob.glob(os.path.join(run, 'coach_l', '*-coachMAT.log')) + [os.path.join(run, 'coach_l.trace')]
-    return next((t for t in found if os.path.exists(t)), None)
 
 
 def main():
@@ -53,19 +30,19 @@ def main():
           '| stamina, last third of each half | recovery, last third of each half |')
     print('|---|---|---|---|---|')
     for run in args.runs:
-        rcg, trace = os.path.join(run, 'match.rcg'), trace_of(run)
+        rcg, trace = os.path.join(run, 'match.rcg'), left_trace(run)
         problem = game_log_problem(rcg) or (None if trace else 'no left coach trace')
         if problem:
             print('%s: %s; left aside' % (run, problem), file=sys.stderr)
             continue
-        params, cycles = game_log(rcg)
+        truth, params = game_log(rcg)
         half = round(params.get('half_time', 300) * 1000 / params.get('simulator_step', 100))
         halves = int(params.get('nr_normal_halfs', 2))
         stamina_max = params.get('stamina_max', 8000.0)
         stamina, recovery = [[] for _ in range(halves)], [[] for _ in range(halves)]
         for h in range(halves):
             for c in range((h + 1) * half - half // 3, (h + 1) * half):
-                for unum, s, r in cycles.get(c, []):
+                for unum, (_, s, _, r, _) in truth.get(c, {}).items():
                     if unum != 1:  # field players
                         stamina[h].append(s / stamina_max)
                         recovery[h].append(r)
