@@ -108,26 +108,23 @@ int main(int argc, char** argv)
     printRow("one cycle's work: a see_global of 22 players parsed, world model and type analyser, CPU time per "
              "message",
              micros(work), limit, ratio(work, slow) + " / " + ratio(work, fast), "< 20 µs", work < 20.0);
-    const std::string motion = "see_global/parse+world_model+motion";
-    if (reporter.has(motion)) {
-        const double busy = reporter.micros(motion);
-        printRow("the same with the motion type analysis, all ten field opponents under analysis", micros(busy),
-                 "the same", ratio(busy, slow) + " / " + ratio(busy, fast), "< 10 µs", busy < 10.0);
+    // A case of the motion analysis: its time, then its allocations.
+    const auto motionRows = [&](const std::string& name, const std::string& what, const std::string& allocs_what) {
+        if (!reporter.has(name)) {
+            return;
+        }
+        const double busy = reporter.micros(name);
+        printRow(what, micros(busy), "the same", ratio(busy, slow) + " / " + ratio(busy, fast), "< 10 µs", busy < 10.0);
         char count[32];
-        std::snprintf(count, sizeof(count), "%g", reporter.counter(motion, "allocs/msg"));
-        printRow("heap allocations per message with the motion analysis", count, "", "", "0",
-                 reporter.counter(motion, "allocs/msg") == 0.0);
-    }
-    const std::string runs = "see_global/parse+world_model+motion_runs";
-    if (reporter.has(runs)) {
-        const double busy = reporter.micros(runs);
-        printRow("the same with the runs of steps under way (put back under analysis once declared)", micros(busy),
-                 "the same", ratio(busy, slow) + " / " + ratio(busy, fast), "< 10 µs", busy < 10.0);
-        char count[32];
-        std::snprintf(count, sizeof(count), "%g", reporter.counter(runs, "allocs/msg"));
-        printRow("heap allocations per message with the runs under way", count, "", "", "0",
-                 reporter.counter(runs, "allocs/msg") == 0.0);
-    }
+        std::snprintf(count, sizeof(count), "%g", reporter.counter(name, "allocs/msg"));
+        printRow(allocs_what, count, "", "", "0", reporter.counter(name, "allocs/msg") == 0.0);
+    };
+    motionRows("see_global/parse+world_model+motion",
+               "the same with the motion type analysis, all ten field opponents under analysis",
+               "heap allocations per message with the motion analysis");
+    motionRows("see_global/parse+world_model+motion_runs",
+               "the same with the runs of steps under way (put back under analysis once declared)",
+               "heap allocations per message with the runs under way");
     if (reporter.has(agent)) {
         const double whole = reporter.micros(agent);
         printRow("the agent's whole handling of that message (dispatch, time keeping, sensor, world model)",

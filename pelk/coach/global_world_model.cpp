@@ -76,8 +76,7 @@ void GlobalWorldModel::updateGameMode(const GameMode& game_mode, const GameTime&
     M_time = current;
     // The kick-off of a normal half gives every player everything back.
     if (game_mode.type() == KickOff && M_game_mode.type() == BeforeKickOff
-        && current.cycle < static_cast<long>(ServerParam::instance().nrNormalHalfs())
-                               * ServerParam::instance().halfTimeCycles()) {
+        && current.cycle < ServerParam::instance().normalTimeCycles()) {
         M_fatigue.recoverAll();
     }
     M_game_mode = game_mode;
@@ -96,7 +95,7 @@ void GlobalWorldModel::renewFreeform(const GameTime& current)
     // The server grants a new budget at every running cycle that is a multiple
     // of the normal halves' length in cycles; without a positive length, never.
     const ServerParam& param = ServerParam::instance();
-    const long normal_time = static_cast<long>(param.nrNormalHalfs()) * param.halfTimeCycles();
+    const long normal_time = param.normalTimeCycles();
     if (current.cycle <= 0 || current.stopped != 0 || normal_time <= 0 || current.cycle % normal_time != 0
         || current.cycle == M_freeform_renewal_cycle) {
         return;

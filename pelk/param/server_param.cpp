@@ -24,14 +24,18 @@ ServerParam::ServerParam() : M_param_map(std::make_unique<ParamMap>("server_para
 
 ServerParam::~ServerParam() = default;
 
-int ServerParam::halfTimeCycles() const
+int ServerParam::cyclesOf(int seconds) const
 {
     const int step_msec = M_slow_down_factor > 0 ? M_simulator_step / M_slow_down_factor : M_simulator_step;
     if (step_msec <= 0) {
         return 0;
     }
-    return static_cast<int>(M_half_time * (1000.0 / step_msec) + 0.5);
+    return static_cast<int>(seconds * (1000.0 / step_msec) + 0.5);
 }
+
+int ServerParam::halfTimeCycles() const { return cyclesOf(M_half_time); }
+
+int ServerParam::extraHalfTimeCycles() const { return cyclesOf(M_extra_half_time); }
 
 bool ServerParam::parse(const char* message, double version)
 {

@@ -44,6 +44,10 @@ public:
     // in seconds, a cycle lasts simulator_step / slow_down_factor ms (integer
     // division), rounded to the nearest cycle. 0 without a positive step.
     int halfTimeCycles() const;
+    // The same for an extra half (extra_half_time, in seconds too).
+    int extraHalfTimeCycles() const;
+    // The normal halves together: nr_normal_halfs × halfTimeCycles().
+    long normalTimeCycles() const { return static_cast<long>(M_nr_normal_halfs) * halfTimeCycles(); }
 
     // One accessor per listed parameter, named in the list.
     PELK_SERVER_PARAMS(PELK_PARAM_ACCESSOR)
@@ -62,6 +66,8 @@ private:
     ServerParam& operator=(const ServerParam&) = delete;
 
     bool parsePositional(const char* message);
+    // A time in seconds as the server counts it in cycles.
+    int cyclesOf(int seconds) const;
 
     std::unique_ptr<ParamMap> M_param_map;
     PELK_SERVER_PARAMS(PELK_PARAM_MEMBER)

@@ -8,7 +8,6 @@
 #include "pelk/param/server_param.h"
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace {
@@ -16,11 +15,7 @@ namespace {
 double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
 
 // The normal time in cycles; 0 when the server plays without halves.
-long normalTime()
-{
-    const pelk::ServerParam& param = pelk::ServerParam::instance();
-    return std::max(0L, static_cast<long>(param.halfTimeCycles()) * param.nrNormalHalfs());
-}
+long normalTime() { return std::max(0L, pelk::ServerParam::instance().normalTimeCycles()); }
 
 // The end of the normal half that cycle is in, and its start.
 long halfEnd(long cycle)
@@ -52,8 +47,7 @@ bool pastSubstitutionTime(long cycle)
     if (param.halfTime() < 0) {
         return false;
     }
-    const int step = param.simulatorStep() > 0 ? param.simulatorStep() : 100;
-    const long extra = std::lround(param.extraHalfTime() * 1000.0 / step) * std::max(0, param.nrExtraHalfs());
+    const long extra = static_cast<long>(param.extraHalfTimeCycles()) * std::max(0, param.nrExtraHalfs());
     return cycle >= normalTime() + extra;
 }
 
@@ -248,15 +242,6 @@ std::vector<int> SubstitutionLedger::usesLeft() const
     const pelk::PlayerParam& param = pelk::PlayerParam::instance();
     std::vector<int> used = M_used;
     used.resize(static_cast<std::size_t>(std::max(0, param.playerTypes())), 0);
-    if (!M_started) {
-        // Before kick-off the server counts the players who have a type now.
-        std::fill(used.begin(), used.end(), 0);
-        for (int type : M_types) {
-            if (type >= 0 && static_cast<std::size_t>(type) < used.size()) {
-                ++used[static_cast<std::size_t>(type)];
-            }
-        }
-    }
     for (const Sent& s : M_sent) {
         if (s.type >= 0 && static_cast<std::size_t>(s.type) < used.size()) {
             ++used[static_cast<std::size_t>(s.type)];

@@ -94,7 +94,8 @@ public:
     bool started() const { return M_started; }
     int subsMade() const;
     bool pending(int unum) const;
-    // Per type id, how many more players may be given it now.
+    // Per type id, how many more players may be given it now (after kick-off:
+    // before it nothing is counted).
     std::vector<int> usesLeft() const;
 
     // Cycles a sent change waits for the server's word.

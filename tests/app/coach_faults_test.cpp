@@ -29,16 +29,10 @@ namespace {
 
 using pelk_test::ChildProcess;
 using pelk_test::FakeServer;
+using pelk_test::serverArgs;
 using pelk_test::TempDir;
 
 const std::string COACH = KESTRO_COACH_BIN;
-
-std::vector<std::string> serverArgs(const FakeServer& server, std::vector<std::string> extra = {})
-{
-    std::vector<std::string> args = {"--host", "127.0.0.1", "--port", std::to_string(server.port())};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return args;
-}
 
 // A coach that gives up after one second without the server, with its trace.
 std::vector<std::string> silenceLimitArgs(const FakeServer& server, const TempDir& dir)

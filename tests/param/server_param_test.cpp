@@ -264,3 +264,29 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Times in seconds as the server counts them in cycles: simulator_step over
+// slow_down_factor ms a cycle, rounded to the nearest cycle.
+TEST(ServerParamTest, HalvesInCycles)
+{
+    const struct {
+        const char* pairs;
+        int half, extra;
+        long normal;
+    } cases[] = {
+        {"(half_time 300)(extra_half_time 100)(simulator_step 100)(slow_down_factor 1)(nr_normal_halfs 2)", 3000,
+         1000, 6000},
+        {"(half_time 30)(extra_half_time 10)(simulator_step 100)(slow_down_factor 1)(nr_normal_halfs 2)", 300, 100,
+         600},
+        {"(half_time 300)(extra_half_time 100)(simulator_step 100)(slow_down_factor 2)(nr_normal_halfs 1)", 6000,
+         2000, 6000},
+        {"(half_time 300)(extra_half_time 100)(simulator_step 0)(slow_down_factor 1)(nr_normal_halfs 2)", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pairs);
+        ASSERT_TRUE(ServerParam::instance().parse((std::string("(server_param ") + c.pairs + ")").c_str(), 13.0));
+        EXPECT_EQ(ServerParam::instance().halfTimeCycles(), c.half);
+        EXPECT_EQ(ServerParam::instance().extraHalfTimeCycles(), c.extra);
+        EXPECT_EQ(ServerParam::instance().normalTimeCycles(), c.normal);
+    }
+}

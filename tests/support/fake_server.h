@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelk_test {
 
@@ -75,6 +76,14 @@ inline bool playCycle(FakeServer& server, long cycle, int timeout_ms = 5000)
         }
     }
     return false;
+}
+
+// The options that point a coach program at server, followed by extra.
+inline std::vector<std::string> serverArgs(const FakeServer& server, std::vector<std::string> extra = {})
+{
+    std::vector<std::string> args = {"--host", "127.0.0.1", "--port", std::to_string(server.port())};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
 }
 
 }  // namespace pelk_test
