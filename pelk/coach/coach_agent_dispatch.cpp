@@ -12,6 +12,8 @@
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -245,9 +247,51 @@ void CoachAgent::analyzeTeamNames(const char* message)
     }
 }
 
+namespace {
+
+// The first ability in which two types differ beyond the printed precision,
+// with both values; false when they agree.
+bool firstDifference(const PlayerType& a, const PlayerType& b, const char** name, double* va, double* vb)
+{
+    const struct {
+        const char* name;
+        double (PlayerType::*get)() const;
+    } abilities[] = {
+        {"player_speed_max", &PlayerType::playerSpeedMax}, {"stamina_inc_max", &PlayerType::staminaIncMax},
+        {"player_decay", &PlayerType::playerDecay},         {"inertia_moment", &PlayerType::inertiaMoment},
+        {"dash_power_rate", &PlayerType::dashPowerRate},    {"player_size", &PlayerType::playerSize},
+        {"kickable_margin", &PlayerType::kickableMargin},   {"kick_rand", &PlayerType::kickRand},
+        {"extra_stamina", &PlayerType::extraStamina},       {"effort_max", &PlayerType::effortMax},
+        {"effort_min", &PlayerType::effortMin},
+    };
+    for (const auto& ability : abilities) {
+        const double x = (a.*ability.get)();
+        const double y = (b.*ability.get)();
+        if (std::fabs(x - y) > 1e-9 * std::max(1.0, std::fabs(y))) {
+            *name = ability.name;
+            *va = x;
+            *vb = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void CoachAgent::analyzePlayerType(const char* message)
 {
-    PlayerTypeSet::instance().add(PlayerType(ServerParam::instance(), message, M_config.version()));
+    const ServerParam& param = ServerParam::instance();
+    const PlayerType type(param, message, M_config.version());
+    const char* name = nullptr;
+    double said = 0.0;
+    double built = 0.0;
+    if (type.id() == 0 && firstDifference(type, PlayerType(param), &name, &said, &built)) {
+        debugLog.addText(debug_level::SYSTEM,
+                         "player_type 0: the server says %s %g, its parameters %g; the type message is kept", name,
+                         said, built);
+    }
+    PlayerTypeSet::instance().add(type);
 }
 
 void CoachAgent::analyzePlayerParam(const char* message)

@@ -22,6 +22,20 @@ bool PlayerTypeSet::add(const PlayerType& type)
     if (type.id() < 0) {
         return false;
     }
+    if (type.id() == 0 && !M_default_from_server && M_player_type_map.count(0) != 0) {
+        M_player_type_map.insert_or_assign(0, type);
+        M_default_from_server = true;
+        return true;
+    }
+    if (!insert(type)) {
+        return false;
+    }
+    M_default_from_server = M_default_from_server || type.id() == 0;
+    return true;
+}
+
+bool PlayerTypeSet::insert(const PlayerType& type)
+{
     if (static_cast<long>(M_player_type_map.size()) >= PlayerParam::instance().playerTypes()) {
         std::cerr << "player types over flow" << std::endl;
         return false;
@@ -44,6 +58,17 @@ const PlayerType* PlayerTypeSet::find(int id) const
     return it == M_player_type_map.end() ? nullptr : &it->second;
 }
 
-void PlayerTypeSet::rebuildDefaultType(const ServerParam& param) { add(PlayerType(param)); }
+void PlayerTypeSet::rebuildDefaultType(const ServerParam& param)
+{
+    if (M_default_from_server) {
+        return;
+    }
+    const auto it = M_player_type_map.find(0);
+    if (it != M_player_type_map.end()) {
+        it->second = PlayerType(param);
+        return;
+    }
+    insert(PlayerType(param));
+}
 
 }  // namespace pelk

@@ -11,8 +11,10 @@ class ServerParam;
 
 // The player types the server sent, by id in ascending order. One
 // process-wide instance, created on first use; its construction stores the
-// default type built from the current server parameters. The set only grows:
-// a stored type is never replaced or removed.
+// default type built from the current server parameters. Type 0 follows what
+// the server says of it: rebuilt from every new set of server parameters
+// until the server's own type-0 message arrives, which then replaces it for
+// good. Any other stored type is never replaced; nothing is removed.
 class PlayerTypeSet {
 public:
     static PlayerTypeSet& instance();
@@ -20,7 +22,8 @@ public:
     // Stores a type under its id. Returns false, storing nothing, when the id
     // was not read (negative), when the set already holds player_types
     // entries ("player types over flow" on std::cerr), or when the id is
-    // already stored (silently).
+    // already stored (silently). The server's type 0 replaces a type 0 built
+    // from the server parameters (once; true then).
     bool add(const PlayerType& type);
 
     // The stored type with this id, or null after the line
@@ -30,19 +33,26 @@ public:
     // to whom a missing type is an ordinary case.
     const PlayerType* find(int id) const;
 
-    // Builds the default type from the server parameters and adds it, which
-    // leaves an already stored type 0 untouched.
+    // Builds the default type from the server parameters and stores it as
+    // type 0, unless the server's own type-0 message was stored already
+    // (which stays). Reports the overflow when the set is full without a type 0.
     void rebuildDefaultType(const ServerParam& param);
+
+    // Whether type 0 is the server's own message rather than built here.
+    bool defaultTypeFromServer() const { return M_default_from_server; }
 
     const std::map<int, PlayerType>& playerTypeMap() const { return M_player_type_map; }
 
 private:
     PlayerTypeSet();
     ~PlayerTypeSet();
+    // Stores a new id within player_types; false for a full set or a known id.
+    bool insert(const PlayerType& type);
     PlayerTypeSet(const PlayerTypeSet&) = delete;
     PlayerTypeSet& operator=(const PlayerTypeSet&) = delete;
 
     std::map<int, PlayerType> M_player_type_map;
+    bool M_default_from_server = false;
 };
 
 }  // namespace pelk

@@ -334,4 +334,36 @@ TEST_F(AgentTest, ParameterMessagesReachTheirSets)
     EXPECT_EQ(capture.err(), "");
 }
 
+// The server's type 0 is the default type, even where it disagrees with the
+// server's parameters: the message wins, and the debug log says so once.
+TEST_F(AgentTest, TheServersTypeZeroWinsOverItsParameters)
+{
+    start({"--debug", "--debug_system"});
+    pelk_test::OutputCapture capture;
+    burst({"(init l ok)", "(server_param (player_speed_max 1.05)(kick_rand 0.1)(extra_stamina 50))",
+           "(player_param (player_types 3))", seeGlobal(0)});
+    const pelk::PlayerType* built = pelk::PlayerTypeSet::instance().find(0);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->playerSpeedMax(), 1.05) << "type 0 follows the parameters until the server describes it";
+    EXPECT_EQ(built->extraStamina(), 50.0);
+
+    burst({"(player_type (id 0)(player_speed_max 1.04)(kick_rand 0.1)(extra_stamina 50))",
+           "(player_type (id 1)(player_speed_max 1.1))", "(server_param (player_speed_max 1.2))", seeGlobal(1)});
+    const pelk::PlayerType* type0 = pelk::PlayerTypeSet::instance().find(0);
+    ASSERT_NE(type0, nullptr);
+    EXPECT_EQ(type0->playerSpeedMax(), 1.04);
+    EXPECT_EQ(type0->kickRand(), 0.1);
+    EXPECT_EQ(type0->extraStamina(), 50.0);
+    EXPECT_EQ(pelk::PlayerTypeSet::instance().playerTypeMap().size(), 2u);
+    EXPECT_EQ(capture.err(), "");
+
+    pelk::debugLog.flush();
+    const std::string log = readFile(dir.path() + "/KESTRO_base-coach.log");
+    const std::string line =
+        "player_type 0: the server says player_speed_max 1.04, its parameters 1.05; the type message is kept";
+    const std::string::size_type at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("player_type 0:", at + 1), std::string::npos) << "one line";
+}
+
 }  // namespace

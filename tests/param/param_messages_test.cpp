@@ -62,6 +62,19 @@ void expectTypeMatches(const PlayerType& t, const std::map<std::string, std::str
 
 void PrintTo(const TraceCase& c, std::ostream* os) { *os << c.file << " (version " << c.version << ")"; }
 
+// The abilities of the default type as the server parameters give them.
+std::map<std::string, double> parameterAbilities(const ServerParam& sp)
+{
+    return {
+        {"player_speed_max", sp.playerSpeedMax()}, {"stamina_inc_max", sp.staminaIncMax()},
+        {"player_decay", sp.playerDecay()},         {"inertia_moment", sp.inertiaMoment()},
+        {"dash_power_rate", sp.dashPowerRate()},    {"player_size", sp.playerSize()},
+        {"kickable_margin", sp.kickableMargin()},   {"kick_rand", sp.kickRand()},
+        {"extra_stamina", sp.extraStamina()},       {"effort_max", sp.effortInit()},
+        {"effort_min", sp.effortMin()},
+    };
+}
+
 class RealParamMessagesTest : public ::testing::TestWithParam<TraceCase> {};
 
 }  // namespace
@@ -89,10 +102,16 @@ TEST_P(RealParamMessagesTest, AreReadWithoutErrorAndStoredAsSent)
             player_message = message;
             EXPECT_TRUE(pp.parse(message.c_str(), c.version));
         } else if (pelk_test::startsWith(message, "(player_type ")) {
+            if (type_messages.empty()) {
+                // Until the server describes type 0, it is the one its parameters give.
+                const PlayerType* built = PlayerTypeSet::instance().find(0);
+                ASSERT_NE(built, nullptr);
+                EXPECT_EQ(pelk_test::playerTypeAbilities(*built), parameterAbilities(sp));
+            }
             type_messages.push_back(message);
             const PlayerType t(sp, message.c_str(), c.version);
-            // Type 0 is already there, built from the server parameters.
-            EXPECT_EQ(PlayerTypeSet::instance().add(t), t.id() != 0) << message;
+            // The server's own type 0 replaces the one built from its parameters.
+            EXPECT_TRUE(PlayerTypeSet::instance().add(t)) << message;
         } else {
             ADD_FAILURE() << "unexpected message " << message;
         }
@@ -168,22 +187,13 @@ TEST_P(RealParamMessagesTest, AreReadWithoutErrorAndStoredAsSent)
         expectTypeMatches(PlayerType(sp, message.c_str(), c.version), values);
         const int id = std::stoi(values.at("id"));
         ASSERT_EQ(stored.count(id), 1u);
-        if (id != 0) {
-            expectTypeMatches(stored.at(id), values);
-        }
+        expectTypeMatches(stored.at(id), values);
     }
-    // The stored type 0 is the one built from the server parameters.
-    const PlayerType& type0 = stored.at(0);
-    const std::map<std::string, double> expected0 = {
-        {"player_speed_max", sp.playerSpeedMax()}, {"stamina_inc_max", sp.staminaIncMax()},
-        {"player_decay", sp.playerDecay()},         {"inertia_moment", sp.inertiaMoment()},
-        {"dash_power_rate", sp.dashPowerRate()},    {"player_size", sp.playerSize()},
-        {"kickable_margin", sp.kickableMargin()},   {"kick_rand", sp.kickRand()},
-        {"extra_stamina", sp.extraStamina()},       {"effort_max", sp.effortInit()},
-        {"effort_min", sp.effortMin()},
-    };
-    EXPECT_EQ(type0.id(), 0);
-    EXPECT_EQ(pelk_test::playerTypeAbilities(type0), expected0);
+    EXPECT_TRUE(PlayerTypeSet::instance().defaultTypeFromServer());
+    // Later server parameters leave the server's own type 0 as it is.
+    const auto before = pelk_test::playerTypeAbilities(stored.at(0));
+    PlayerTypeSet::instance().rebuildDefaultType(sp);
+    EXPECT_EQ(pelk_test::playerTypeAbilities(stored.at(0)), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Traces, RealParamMessagesTest,

@@ -338,24 +338,36 @@ TEST(PlayerTypeTest, BadMessagesAreReportedAndTypesWithoutIdAreNotStored)
     }
 }
 
-TEST(PlayerTypeSetTest, ConstructionStoresTheDefaultTypeOfTheCurrentServerParameters)
+TEST(PlayerTypeSetTest, TypeZeroFollowsTheServerParametersUntilTheServerDescribesIt)
 {
+    PlayerTypeSet& set = PlayerTypeSet::instance();  // made before any parameters arrive
+    ASSERT_NE(set.lookup(0), nullptr);
     ServerParam& sp = ServerParam::instance();
     ASSERT_TRUE(sp.parse("(server_param (player_speed_max 1.05)(effort_init 0.95))", 13.0));
-    PlayerTypeSet& set = PlayerTypeSet::instance();
+    set.rebuildDefaultType(sp);
+    EXPECT_FALSE(set.defaultTypeFromServer());
     ASSERT_EQ(set.playerTypeMap().size(), 1u);
     const PlayerType* t = set.lookup(0);
     ASSERT_NE(t, nullptr);
     EXPECT_DOUBLE_EQ(t->playerSpeedMax(), 1.05);
     EXPECT_DOUBLE_EQ(t->effortMax(), 0.95);
 
-    // Later server parameters do not replace the stored type 0.
+    // Later server parameters rebuild it...
     ASSERT_TRUE(sp.parse("(server_param (player_speed_max 1.2))", 13.0));
     pelk_test::OutputCapture capture;
     set.rebuildDefaultType(sp);
-    EXPECT_EQ(capture.err(), "");
     EXPECT_EQ(set.playerTypeMap().size(), 1u);
-    EXPECT_DOUBLE_EQ(set.lookup(0)->playerSpeedMax(), 1.05);
+    EXPECT_DOUBLE_EQ(set.lookup(0)->playerSpeedMax(), 1.2);
+
+    // ...until the server's own type 0 arrives, which stays.
+    EXPECT_TRUE(set.add(PlayerType(sp, "(player_type (id 0)(player_speed_max 1.04))", 13.0)));
+    EXPECT_TRUE(set.defaultTypeFromServer());
+    ASSERT_TRUE(sp.parse("(server_param (player_speed_max 1.1))", 13.0));
+    set.rebuildDefaultType(sp);
+    EXPECT_FALSE(set.add(PlayerType(sp, "(player_type (id 0)(player_speed_max 1.03))", 13.0)));
+    EXPECT_EQ(set.playerTypeMap().size(), 1u);
+    EXPECT_DOUBLE_EQ(set.lookup(0)->playerSpeedMax(), 1.04);
+    EXPECT_EQ(capture.err(), "");
 }
 
 TEST(PlayerTypeSetTest, FillsUpToPlayerTypesThenReportsOverflow)
@@ -368,8 +380,8 @@ TEST(PlayerTypeSetTest, FillsUpToPlayerTypesThenReportsOverflow)
     for (int id = 0; id < 7; ++id) {
         const std::string message = "(player_type (id " + std::to_string(id) + ")(player_speed_max 1.0" +
                                     std::to_string(id) + "))";
-        // The server's own type 0 is dropped: type 0 comes from the server parameters.
-        EXPECT_EQ(set.add(PlayerType(sp, message.c_str(), 13.0)), id != 0) << id;
+        // The server's own type 0 replaces the one built from the parameters.
+        EXPECT_TRUE(set.add(PlayerType(sp, message.c_str(), 13.0))) << id;
     }
     EXPECT_EQ(capture.err(), "");
     ASSERT_EQ(set.playerTypeMap().size(), 7u);
@@ -377,15 +389,17 @@ TEST(PlayerTypeSetTest, FillsUpToPlayerTypesThenReportsOverflow)
     for (const auto& [id, type] : set.playerTypeMap()) {
         EXPECT_EQ(id, expected_id);
         EXPECT_EQ(type.id(), id);
-        EXPECT_DOUBLE_EQ(type.playerSpeedMax(), id == 0 ? 1.2 : 1.0 + id / 100.0);
+        EXPECT_DOUBLE_EQ(type.playerSpeedMax(), 1.0 + id / 100.0);
         ++expected_id;
     }
 
     EXPECT_FALSE(set.add(PlayerType(sp, "(player_type (id 7)(player_speed_max 1.07))", 13.0)));
     EXPECT_EQ(capture.err(), "player types over flow\n");
     capture.clear();
+    // New parameters leave the server's type 0 alone: nothing to store.
     set.rebuildDefaultType(sp);
-    EXPECT_EQ(capture.err(), "player types over flow\n");
+    EXPECT_EQ(capture.err(), "");
+    EXPECT_DOUBLE_EQ(set.playerTypeMap().at(0).playerSpeedMax(), 1.0);
     EXPECT_EQ(set.playerTypeMap().size(), 7u);
     EXPECT_EQ(set.playerTypeMap().count(7), 0u);
 }
