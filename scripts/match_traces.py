@@ -34,14 +34,17 @@ def game_log_problem(path):
 
 TEAM_LINE = re.compile(r'^\(team \d+ (\S+) ')
 SHOW = re.compile(r'^\(show (\d+) ')
-PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) [^(]*(?:\([^)]*\) )*?\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
+PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) (0x[0-9a-f]+) [^(]*(?:\([^)]*\) )*?'
+                    r'\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
+GOALIE, RED_CARD = 0x8, 0x80000
 PARAM = re.compile(r'\((\w+) (-?[\d.]+(?:e[-+]?\d+)?)\)')
 
 
 def game_log(path):
     """The left team's truth in a game log: {cycle: {unum: (type, stamina, effort, recovery,
-    capacity)}} (of the cycle's last show: the one after a substitution made in it), and the
-    numeric server parameters with 'team_l', the left team's name."""
+    capacity, state)}} (of the cycle's last show: the one after a substitution made in it;
+    state holds the server's flags, GOALIE and RED_CARD among them), and the numeric server
+    parameters with 'team_l', the left team's name."""
     truth, params = {}, {}
     with open(path, errors='replace') as f:
         for line in f:
@@ -54,8 +57,9 @@ def game_log(path):
                 continue
             m = SHOW.match(line)
             if m:
-                truth[int(m.group(1))] = {int(p.group(1)): (int(p.group(2)),) + tuple(float(p.group(i)) for i in range(3, 7))
-                                          for p in PLAYER.finditer(line)}
+                truth[int(m.group(1))] = {
+                    int(p.group(1)): (int(p.group(2)),) + tuple(float(p.group(i)) for i in range(4, 8))
+                    + (int(p.group(3), 16),) for p in PLAYER.finditer(line)}
     return truth, params
 
 

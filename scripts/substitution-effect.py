@@ -42,7 +42,7 @@ def main():
         stamina, recovery = [[] for _ in range(halves)], [[] for _ in range(halves)]
         for h in range(halves):
             for c in range((h + 1) * half - half // 3, (h + 1) * half):
-                for unum, (_, s, _, r, _) in truth.get(c, {}).items():
+                for unum, (_, s, _, r, _, _) in truth.get(c, {}).items():
                     if unum != 1:  # field players
                         stamina[h].append(s / stamina_max)
                         recovery[h].append(r)

@@ -27,6 +27,23 @@ double within(double value, double claim, double tolerance)
     return std::min(std::max(value, claim - tolerance), claim + tolerance);
 }
 
+// The share of a type's strongest push that a spent player still makes at
+// most: effort at the type's lowest, power at most what comes back each
+// cycle plus extra_stamina. Around half for every type; a fresh player who
+// runs shows nearly all of it within a few dozen steps.
+constexpr double SPENT_SHARE = 0.72;
+// A push counts as running from this share on; a stretch with fewer such
+// pushes than ACTIVE_STEPS says nothing (the player stood or walked).
+constexpr double MOVING_SHARE = 0.25;
+constexpr int ACTIVE_STEPS = 20;
+// Teammates running at once (strongest share at least RUNNING_SHARE): the
+// team was in a phase where everybody who can, runs.
+constexpr double RUNNING_SHARE = 0.85;
+constexpr int RUNNERS = 3;
+// A push this much stronger than the estimate allows proves it too low.
+constexpr double LIFT_MARGIN = 0.15;
+constexpr int LIFT_STEPS = 10;
+
 bool claimRejected(const char* what, int unum, double value)
 {
     std::cerr << "fatigue: ***WARNING*** player " << unum << " claims an impossible " << what << ' ' << value
@@ -47,6 +64,11 @@ void FatigueModel::reset()
     for (Previous& p : M_previous) {
         p.seen = false;
     }
+    for (PushRecord& r : M_pushes) {
+        r.clear();
+    }
+    M_in_last_view.fill(false);
+    M_goalie.fill(false);
     M_last = GameTime(-1, 0);
 }
 
@@ -70,14 +92,22 @@ void FatigueModel::substituted(int unum, int type)
     const bool known = s.known;
     fresh(s, type);
     s.known = known;
+    M_pushes[unum - 1].clear();
 }
 
 void FatigueModel::recoverAll()
 {
-    for (State& s : M_players) {
+    // The server restores only the players still in the game: one sent off
+    // (or gone) is no longer in the view and stays as he was left.
+    for (std::size_t i = 0; i < M_players.size(); ++i) {
+        if (!M_in_last_view[i]) {
+            continue;
+        }
+        State& s = M_players[i];
         const bool known = s.known;
         fresh(s, s.type);
         s.known = known;
+        M_pushes[i].clear();
     }
 }
 
@@ -186,6 +216,7 @@ void FatigueModel::update(const GameTime& now, const std::vector<const SeenPlaye
     const bool step = isNextStep(M_last.cycle, now.cycle)
                       || (now.cycle == M_last.cycle && isNextStep(M_last.stopped, now.stopped));
     M_last = now;
+    M_in_last_view.fill(false);
 
     for (const SeenPlayer* p : ours) {
         if (p->unum < 1 || p->unum > 11 || !std::isfinite(p->pos.x) || !std::isfinite(p->pos.y)
@@ -194,15 +225,107 @@ void FatigueModel::update(const GameTime& now, const std::vector<const SeenPlaye
         }
         State& s = M_players[p->unum - 1];
         Previous& before = M_previous[p->unum - 1];
+        M_in_last_view[p->unum - 1] = true;
+        M_goalie[p->unum - 1] = p->goalie;
         if (!s.known) {
+            // First seen: fresh by the parameters the server has sent by now.
+            fresh(s, s.type);
             s.known = true;
         } else if (step && before.seen) {
+            const double share = pushShare(s, before, *p);
+            if (share >= 0.0) {
+                M_pushes[p->unum - 1].add(share);
+            }
             serverStaminaStep(s, spentPower(s, before, *p));
         }
         before.seen = true;
         before.pos = p->pos;
         before.vel = p->vel;
         before.body = p->body;
+    }
+    if (step) {
+        applyPushBounds();
+    }
+}
+
+double FatigueModel::pushShare(const State& s, const Previous& before, const SeenPlayer& p) const
+{
+    const ServerParam& param = ServerParam::instance();
+    const PlayerType* t = typeOf(s.type);
+    const double full = t ? t->dashPowerRate() * std::fabs(param.maxDashPower()) * t->effortMax() : 0.0;
+    if (!t || full <= 0.0) {
+        return -1.0;
+    }
+    const Vector2D moved = p.pos - before.pos;
+    const double speed = moved.r();
+    const double gain = (moved - before.vel).r();
+    // Faster than the type can run, or a gain beyond a full push and its
+    // noise: moved by something else than a dash.
+    if (speed > t->playerSpeedMax() * (1.0 + 2.0 * param.playerRand()) + 0.05
+        || gain > full * 1.5 + param.playerRand() * speed) {
+        return -1.0;
+    }
+    const double dir = std::fabs(AngleDeg::normalize_angle((moved - before.vel).th() - before.body));
+    const double side = param.sideDashRate();
+    const double back = param.backDashRate();
+    double dir_rate = dir > 90.0 ? back - (back - side) * (1.0 - (dir - 90.0) / 90.0)
+                                 : side + (1.0 - side) * (1.0 - dir / 90.0);
+    dir_rate = std::min(1.0, std::max(dir_rate, 0.1));
+    // The gain of one step, or the speed held: a speed v kept up needs a push
+    // of (1 - decay) v each step, whatever the noise did to the gain.
+    const double held = speed * (1.0 - t->playerDecay());
+    return std::max(gain / dir_rate, held) / full;
+}
+
+void FatigueModel::applyPushBounds()
+{
+    const ServerParam& param = ServerParam::instance();
+    int runners = 0;  // field players with a full window and a strong push in it
+    std::array<double, 11> strongest{};
+    for (std::size_t i = 0; i < M_players.size(); ++i) {
+        strongest[i] = M_pushes[i].strongest();
+        if (M_in_last_view[i] && !M_goalie[i] && M_pushes[i].count() == PushRecord::WINDOW
+            && strongest[i] >= RUNNING_SHARE) {
+            ++runners;
+        }
+    }
+    for (std::size_t i = 0; i < M_players.size(); ++i) {
+        State& s = M_players[i];
+        const PushRecord& pushes = M_pushes[i];
+        const PlayerType* t = typeOf(s.type);
+        if (!M_in_last_view[i] || M_goalie[i] || !s.known || !t || pushes.count() < PushRecord::WINDOW) {
+            continue;
+        }
+        const double max_power = std::fabs(param.maxDashPower());
+        const double e_max = t->effortMax();
+        const double e_min = t->effortMin();
+        const double paid = max_power > 0.0 ? std::min(1.0, (s.stamina + t->extraStamina()) / max_power) : 1.0;
+        const double allowed = e_max > 0.0 ? s.effort / e_max * paid : 1.0;
+
+        // Too tired: a recent push beyond what the estimate allows.
+        const double recent = pushes.strongest(LIFT_STEPS);
+        if (recent > allowed + LIFT_MARGIN) {
+            s.effort = std::max(s.effort, std::min(e_max, recent * e_max));
+            s.stamina = std::max(s.stamina, std::min(param.staminaMax(), recent * max_power - t->extraStamina()));
+            continue;
+        }
+
+        // Too fresh: moving all along, never pushing like a fresh player,
+        // while others ran.
+        const int others = runners - (strongest[i] >= RUNNING_SHARE ? 1 : 0);
+        if (strongest[i] > SPENT_SHARE || pushes.countAtLeast(MOVING_SHARE) < ACTIVE_STEPS || others < RUNNERS) {
+            continue;
+        }
+        const double effort = std::max(e_min, std::min(e_max, (strongest[i] + 0.03) * e_max));
+        if (effort >= s.effort) {
+            continue;
+        }
+        // Effort falls by effort_dec a cycle below effort_dec_thr, and
+        // recovery by recover_dec for as long: at least that many cycles.
+        const double fallen = param.effortDec() > 0.0 ? (e_max - effort) / param.effortDec() : 0.0;
+        s.effort = effort;
+        s.stamina = std::min(s.stamina, 0.5 * param.effortDecThr() * param.staminaMax());
+        s.recovery = std::max(param.recoverMin(), std::min(s.recovery, 1.0 - param.recoverDec() * fallen));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -170,4 +171,97 @@ TEST(FatigueModelTest, WhatAPlayerSaysOfHimselfIsTakenIn)
     const auto [other_stamina, other_recovery] = sampleAt(6, 210);
     EXPECT_GT(other_stamina, 7000.0);
     EXPECT_DOUBLE_EQ(other_recovery, 1.0);
+}
+
+// Players who ran themselves out are found from their pushes alone: each
+// excerpt starts in the middle of a recorded match, where the estimates start
+// fresh, and several players are already spent by the game log. By 150
+// cycles in, every spent one is estimated below 2500 and every fresh one
+// above it.
+TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
+{
+    struct Case {
+        const char* excerpt;  // tests/data/coach/spent/
+        long cycle;           // the sample held against the game log
+        int unum;
+        double truth;         // the game log's stamina at that cycle
+    };
+    const Case cases[] = {
+        {"match-a-1000-1200", 1150, 2, 489},  {"match-a-1000-1200", 1150, 3, 68},
+        {"match-a-1000-1200", 1150, 4, 112},  {"match-a-1000-1200", 1150, 9, 64},
+        {"match-a-1000-1200", 1150, 10, 22},  {"match-a-1000-1200", 1150, 11, 209},
+        {"match-a-1000-1200", 1150, 5, 8000}, {"match-a-1000-1200", 1150, 6, 8000},
+        {"match-a-1000-1200", 1150, 7, 7728}, {"match-a-1000-1200", 1150, 8, 8000},
+        {"match-b-5500-5700", 5650, 2, 263},  {"match-b-5500-5700", 5650, 4, 481},
+        {"match-b-5500-5700", 5650, 5, 444},  {"match-b-5500-5700", 5650, 6, 163},
+        {"match-b-5500-5700", 5650, 9, 227},  {"match-b-5500-5700", 5650, 10, 21},
+        {"match-b-5500-5700", 5650, 11, 219}, {"match-b-5500-5700", 5650, 3, 8000},
+        {"match-b-5500-5700", 5650, 7, 7860},
+    };
+    std::map<std::string, std::string> reports;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.excerpt) + " player " + std::to_string(c.unum));
+        std::string& json = reports[c.excerpt];
+        if (json.empty()) {
+            pelk_test::TempDir dir;
+            pelk_test::ChildProcess replay;
+            ASSERT_TRUE(replay.start(COACH, {"--replay",
+                                             std::string(TEST_DATA_DIR) + "/coach/spent/" + c.excerpt + ".log.gz",
+                                             "--team_name", "KESTRO_base", "--log_dir", dir.path(), "--report",
+                                             dir.file("report")}));
+            ASSERT_EQ(replay.waitExit(20000), 0);
+            json = pelk_test::readText(dir.file("report/report.json"));
+        }
+        const std::string key = "\"" + std::to_string(c.unum) + "\": [";
+        const std::size_t list = json.find(key, json.find("\"fatigue\": {"));
+        const std::size_t sample = json.find("[" + std::to_string(c.cycle) + ", ", list);
+        ASSERT_NE(list, std::string::npos);
+        ASSERT_NE(sample, std::string::npos);
+        long cycle = 0;
+        double stamina = -1.0;
+        ASSERT_EQ(std::sscanf(json.c_str() + sample, "[%ld, %lf", &cycle, &stamina), 2);
+        if (c.truth < 1500.0) {
+            EXPECT_LT(stamina, 2500.0) << "spent by the game log (" << c.truth << ")";
+        } else {
+            EXPECT_GT(stamina, 2500.0) << "fresh by the game log (" << c.truth << ")";
+        }
+    }
+}
+
+// The server leaves a player sent off as he was: at the next kick-off of a
+// normal half his teammates get everything back, he does not. Player 10 of
+// the recorded match is sent off at 1154 (game log: stamina 3597, capacity
+// 123883 from then on); the kick-off of the fourth quarter comes at 1500.
+TEST(FatigueModelTest, APlayerSentOffStaysAsTheServerLeftHim)
+{
+    pelk_test::TempDir dir;
+    pelk_test::ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--replay", std::string(TEST_DATA_DIR) + "/coach/sent-off/KESTRO_base-coachMAT.log.gz",
+                                     "--version", "19", "--team_name", "KESTRO_base", "--log_dir", dir.path(),
+                                     "--substitutions", "fatigue,cards", "--report", dir.file("report")}));
+    ASSERT_EQ(replay.waitExit(20000), 0);
+    const std::string json = pelk_test::readText(dir.file("report/report.json"));
+    const auto sampleAt = [&json](int unum, long cycle) {
+        std::array<double, 3> s{-1.0, -1.0, -1.0};
+        const std::size_t list = json.find("\"" + std::to_string(unum) + "\": [", json.find("\"fatigue\": {"));
+        const std::size_t at = json.find("[" + std::to_string(cycle) + ", ", list);
+        long read = 0;
+        if (list != std::string::npos && at != std::string::npos) {
+            std::sscanf(json.c_str() + at, "[%ld, %lf, %lf, %lf]", &read, &s[0], &s[1], &s[2]);
+        }
+        return s;
+    };
+    const auto before = sampleAt(10, 1450);
+    const auto after = sampleAt(10, 1510);
+    ASSERT_GE(before[0], 0.0);
+    EXPECT_EQ(after, before) << "frozen across the kick-off";
+    EXPECT_LT(after[2], 130000.0);
+    for (int unum = 2; unum <= 11; ++unum) {
+        if (unum != 10) {
+            SCOPED_TRACE(unum);
+            EXPECT_GT(sampleAt(unum, 1510)[2], 130000.0) << "restored at the kick-off";
+        }
+    }
+    // Nobody is sent to replace him: the server would refuse it.
+    EXPECT_EQ(json.find("{\"side\": \"l\", \"unum\": 10, \"cycle\": 1"), std::string::npos);
 }
