@@ -44,6 +44,15 @@ constexpr int RUNNERS = 3;
 constexpr double LIFT_MARGIN = 0.15;
 constexpr int LIFT_STEPS = 10;
 
+// At a set play the referee puts a player who ran into the ball's circle
+// back on its edge every cycle and clears his velocity: he moved a little,
+// yet holds no speed at all, which no step of his own leaves.
+bool placedByReferee(const Vector2D& moved, const SeenPlayer& p, const PlayerType& type)
+{
+    const double r = moved.r();
+    return p.vel.x == 0.0 && p.vel.y == 0.0 && r > 0.0 && r < type.playerSpeedMax();
+}
+
 bool claimRejected(const char* what, int unum, double value)
 {
     std::cerr << "fatigue: ***WARNING*** player " << unum << " claims an impossible " << what << ' ' << value
@@ -147,6 +156,11 @@ double FatigueModel::spentPower(const State& s, const Previous& before, const Se
     // dash direction, whose rate (1 straight ahead, side_dash_rate sideways,
     // back_dash_rate backwards) scales the push but not what it costs.
     const Vector2D moved = p.pos - before.pos;
+    if (placedByReferee(moved, p, *t)) {
+        // He pushed toward the ball as hard as he could: a player who only
+        // stands is not moved at all.
+        return std::min(std::fabs(param.maxDashPower()), s.stamina + t->extraStamina());
+    }
     const Vector2D gained = moved - before.vel;
     const double gain = gained.r();
     // A body that turned either turned (no dash) or dashed on legs of unequal
@@ -257,6 +271,9 @@ double FatigueModel::pushShare(const State& s, const Previous& before, const See
         return -1.0;
     }
     const Vector2D moved = p.pos - before.pos;
+    if (placedByReferee(moved, p, *t)) {
+        return -1.0;
+    }
     const double speed = moved.r();
     const double gain = (moved - before.vel).r();
     // Faster than the type can run, or a gain beyond a full push and its
