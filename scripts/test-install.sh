@@ -2,6 +2,7 @@
 # Installs the build into a temporary prefix and checks the result as a team
 # developer would use it, from outside the source tree:
 #   - the files of the install tree are there, the private headers are not;
+#   - the licence is installed as Debian's copyright file, with LICENSE's text;
 #   - every installed header compiles on its own, against the install tree only;
 #   - find_package(pelk) with a version it does not satisfy fails as CMake says;
 #   - examples/scout_coach builds with CMake (find_package) and with pkg-config,
@@ -31,6 +32,7 @@ cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache_value CMAKE_PROJECT_VERSION)
 shared=$(cache_value BUILD_SHARED_LIBS)
 lib=$(cache_value CMAKE_INSTALL_LIBDIR)
+share=$(cache_value CMAKE_INSTALL_DATAROOTDIR)
 
 tmp=$(mktemp -d)
 if [ "${PELK_KEEP_INSTALL_TEST:-0}" = 1 ]; then
@@ -60,6 +62,7 @@ expected=(
   include/pelk/param/server_param.h
   include/pelk/geom/vector_2d.h
   include/pelk/common/game_mode.h
+  "$share/doc/kestro-coach/copyright"
 )
 case "$shared" in ON|on|1|TRUE|true) expected+=("$lib/libpelk.so" "$lib/libpelk.so.${version%%.*}") ;; esac
 for f in "${expected[@]}"; do
@@ -75,6 +78,15 @@ for f in $(cd "$source_dir" && find pelk -name '*.h'); do
     [ -e "$prefix/include/$f" ] || fail "public header not installed: $f"
   fi
 done
+# The licence as Debian keeps it: the machine-readable copyright file names
+# MIT and holds the text of LICENSE, one blank before each line, " ." for a
+# blank line.
+copyright=$prefix/$share/doc/kestro-coach/copyright
+grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$copyright" \
+  && grep -qx "License: MIT" "$copyright" \
+  && diff <(awk 'f { sub(/^ \.$/, ""); sub(/^ /, ""); print } /^License: MIT$/ && ++n == 2 { f = 1 }' "$copyright") \
+          <(sed -n '/^Copyright (c) /,$p' "$source_dir/LICENSE" | tail -n +3) \
+  || fail "the copyright file does not hold the MIT licence of LICENSE (above: < copyright, > LICENSE)"
 grep -q "#define PELK_VERSION_STRING \"$version\"" "$prefix/include/pelk/version.h" \
   || fail "pelk/version.h does not carry version $version"
 # The implementation's dependencies stay out of the public headers.
