@@ -9,7 +9,8 @@
 #     and both builds replay a recorded match (tests/data/coach/match-v8),
 #     reporting each opponent type the library determined and the final score;
 #   - cpack -G DEB packs the same files under /usr;
-#   - the API reference builds without a Doxygen warning (when doxygen is installed).
+#   - the API reference builds without a Doxygen warning, its main page linking
+#     the classes a coach author starts from (when doxygen is installed).
 # Reuses build/ (scripts/build.sh makes it when it is missing);
 # INSTALL_BUILD_DIR=DIR takes another configured build directory instead, for
 # instance one configured with -DBUILD_SHARED_LIBS=ON.
@@ -184,6 +185,15 @@ if command -v doxygen >/dev/null 2>&1; then
   cmake --build "$build" --target help | grep -w docs >/dev/null || cmake -S . -B "$build" >/dev/null
   cmake --build "$build" --target docs >"$tmp/docs.log" 2>&1 || { cat "$tmp/docs.log"; fail "docs failed"; }
   [ -f "$build/docs/html/classpelk_1_1CoachAgent.html" ] || fail "no page for pelk::CoachAgent"
+  # The main page (docs/api_mainpage.md) links the classes a coach author
+  # starts from, and every page it links exists.
+  index=$build/docs/html/index.html
+  for page in CoachAgent CoachConfig GlobalWorldModel PlayerTypeSet ServerParam BasicClient FatigueModel; do
+    grep -q "href=\"classpelk_1_1$page.html\"" "$index" || fail "the API reference's main page does not link $page"
+  done
+  for page in $(grep -o 'href="[^"]*"' "$index" | sed -e 's/^href="//' -e 's/"$//' -e 's/#.*//' -e '/:/d' -e '/^$/d' | sort -u); do
+    [ -e "$build/docs/html/$page" ] || fail "the API reference's main page links a missing $page"
+  done
 else
   step "API reference: skipped, doxygen is not installed"
 fi
