@@ -4,7 +4,10 @@
 # depends on it. Any Doxygen warning fails the target.
 find_package(Doxygen QUIET)
 if(DOXYGEN_FOUND)
-  set(PELK_DOC_INPUT ${PELK_GENERATED_INCLUDE_DIR}/pelk/version.h)
+  # The main page introduces the library and links the classes a coach
+  # author starts from.
+  set(PELK_DOC_MAINPAGE ${CMAKE_CURRENT_SOURCE_DIR}/docs/api_mainpage.md)
+  set(PELK_DOC_INPUT ${PELK_DOC_MAINPAGE} ${PELK_GENERATED_INCLUDE_DIR}/pelk/version.h)
   foreach(header ${PELK_PUBLIC_HEADERS})
     list(APPEND PELK_DOC_INPUT ${CMAKE_CURRENT_SOURCE_DIR}/${header})
   endforeach()

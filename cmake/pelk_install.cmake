@@ -9,6 +9,7 @@
 #     P/lib/libpelk.a                     (and libpelk.so* with BUILD_SHARED_LIBS)
 #     P/lib/cmake/pelk/                   pelkConfig.cmake, its version file, the targets
 #     P/lib/pkgconfig/pelk.pc
+#     P/share/doc/kestro-coach/copyright  the MIT licence (LICENSE)
 
 include(CMakePackageConfigHelpers)
 
@@ -63,10 +64,27 @@ endif()
 configure_file(cmake/pelk.pc.in ${CMAKE_CURRENT_BINARY_DIR}/pelk.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pelk.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# The licence, as Debian keeps it: share/doc/kestro-coach/copyright in the
+# machine-readable format, made from LICENSE so that the two never differ.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE PELK_LICENSE_TEXT)
+if(NOT PELK_LICENSE_TEXT MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n")
+  message(FATAL_ERROR "LICENSE: no \"Copyright (c) ...\" line followed by a blank line")
+endif()
+set(PELK_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*\nCopyright \\([^\n]+\n\n" "" PELK_LICENSE_BODY "${PELK_LICENSE_TEXT}")
+string(STRIP "${PELK_LICENSE_BODY}" PELK_LICENSE_BODY)
+# One space before each line of the text, " ." for each blank line.
+string(REPLACE "\n\n" "\n.\n" PELK_LICENSE_BODY "${PELK_LICENSE_BODY}")
+string(REPLACE "\n" "\n " PELK_LICENSE_BODY " ${PELK_LICENSE_BODY}")
+configure_file(cmake/debian/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/kestro-coach)
+
 # One Debian package holding everything installed above, under /usr.
 set(CPACK_PACKAGE_NAME kestro-coach)
 set(CPACK_PACKAGE_VENDOR "the KESTRO team")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "Online coach for the RoboCup 2D soccer simulation league, and its framework library pelk")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the KESTRO team")

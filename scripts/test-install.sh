@@ -2,13 +2,15 @@
 # Installs the build into a temporary prefix and checks the result as a team
 # developer would use it, from outside the source tree:
 #   - the files of the install tree are there, the private headers are not;
+#   - the licence is installed as Debian's copyright file, with LICENSE's text;
 #   - every installed header compiles on its own, against the install tree only;
 #   - find_package(pelk) with a version it does not satisfy fails as CMake says;
 #   - examples/scout_coach builds with CMake (find_package) and with pkg-config,
 #     and both builds replay a recorded match (tests/data/coach/match-v8),
 #     reporting each opponent type the library determined and the final score;
 #   - cpack -G DEB packs the same files under /usr;
-#   - the API reference builds without a Doxygen warning (when doxygen is installed).
+#   - the API reference builds without a Doxygen warning, its main page linking
+#     the classes a coach author starts from (when doxygen is installed).
 # Reuses build/ (scripts/build.sh makes it when it is missing);
 # INSTALL_BUILD_DIR=DIR takes another configured build directory instead, for
 # instance one configured with -DBUILD_SHARED_LIBS=ON.
@@ -31,6 +33,7 @@ cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache_value CMAKE_PROJECT_VERSION)
 shared=$(cache_value BUILD_SHARED_LIBS)
 lib=$(cache_value CMAKE_INSTALL_LIBDIR)
+share=$(cache_value CMAKE_INSTALL_DATAROOTDIR)
 
 tmp=$(mktemp -d)
 if [ "${PELK_KEEP_INSTALL_TEST:-0}" = 1 ]; then
@@ -60,6 +63,7 @@ expected=(
   include/pelk/param/server_param.h
   include/pelk/geom/vector_2d.h
   include/pelk/common/game_mode.h
+  "$share/doc/kestro-coach/copyright"
 )
 case "$shared" in ON|on|1|TRUE|true) expected+=("$lib/libpelk.so" "$lib/libpelk.so.${version%%.*}") ;; esac
 for f in "${expected[@]}"; do
@@ -75,6 +79,15 @@ for f in $(cd "$source_dir" && find pelk -name '*.h'); do
     [ -e "$prefix/include/$f" ] || fail "public header not installed: $f"
   fi
 done
+# The licence as Debian keeps it: the machine-readable copyright file names
+# MIT and holds the text of LICENSE, one blank before each line, " ." for a
+# blank line.
+copyright=$prefix/$share/doc/kestro-coach/copyright
+grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$copyright" \
+  && grep -qx "License: MIT" "$copyright" \
+  && diff <(awk 'f { sub(/^ \.$/, ""); sub(/^ /, ""); print } /^License: MIT$/ && ++n == 2 { f = 1 }' "$copyright") \
+          <(sed -n '/^Copyright (c) /,$p' "$source_dir/LICENSE" | tail -n +3) \
+  || fail "the copyright file does not hold the MIT licence of LICENSE (above: < copyright, > LICENSE)"
 grep -q "#define PELK_VERSION_STRING \"$version\"" "$prefix/include/pelk/version.h" \
   || fail "pelk/version.h does not carry version $version"
 # The implementation's dependencies stay out of the public headers.
@@ -172,6 +185,15 @@ if command -v doxygen >/dev/null 2>&1; then
   cmake --build "$build" --target help | grep -w docs >/dev/null || cmake -S . -B "$build" >/dev/null
   cmake --build "$build" --target docs >"$tmp/docs.log" 2>&1 || { cat "$tmp/docs.log"; fail "docs failed"; }
   [ -f "$build/docs/html/classpelk_1_1CoachAgent.html" ] || fail "no page for pelk::CoachAgent"
+  # The main page (docs/api_mainpage.md) links the classes a coach author
+  # starts from, and every page it links exists.
+  index=$build/docs/html/index.html
+  for page in CoachAgent CoachConfig GlobalWorldModel PlayerTypeSet ServerParam BasicClient FatigueModel; do
+    grep -q "href=\"classpelk_1_1$page.html\"" "$index" || fail "the API reference's main page does not link $page"
+  done
+  for page in $(grep -o 'href="[^"]*"' "$index" | sed -e 's/^href="//' -e 's/"$//' -e 's/#.*//' -e '/:/d' -e '/^$/d' | sort -u); do
+    [ -e "$build/docs/html/$page" ] || fail "the API reference's main page links a missing $page"
+  done
 else
   step "API reference: skipped, doxygen is not installed"
 fi

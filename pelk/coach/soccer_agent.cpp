@@ -15,7 +15,7 @@ const char* const FRAMEWORK_BANNER =
     "*****************************************************************\n"
     " pelk: an online coach framework for 2D soccer simulation\n"
     " version " PELK_VERSION_STRING "\n"
-    " Copyright (C) the pelk developers. All rights reserved.\n"
+    " Copyright (C) the pelk developers. MIT License.\n"
     "*****************************************************************\n";
 
 }  // namespace

@@ -18,7 +18,7 @@ const char* const PROGRAM_BANNER =
     " kestro_coach: the online coach of team KESTRO\n"
     " Copyright 2026 the KESTRO team\n"
     " written by the KESTRO developers\n"
-    " All rights reserved.\n"
+    " Released under the MIT License.\n"
     "-----------------------------------------------------------------\n"
     " built on the pelk base team framework\n"
     "*****************************************************************\n";
