@@ -34,13 +34,15 @@ const char* const STYLE =
     ".tables { display: grid; grid-template-columns: repeat(auto-fill, minmax(16em, 1fr)); gap: 1em 1.5em; "
     "align-items: start; }\n"
     ".tables .full { grid-column: span 2; }\n"
-    "@media (max-width: 40em) { .tables .full { grid-column: auto; } }\n"
+    "@media (max-width: 40em) { .tables { grid-template-columns: 1fr; } .tables .full { grid-column: auto; } }\n"
     ".wide { overflow-x: auto; }\n"
+    "table.types { font-size: 12px; }\n"
+    "table.types th, table.types td { padding: 2px 4px; }\n"
     "table { border-collapse: collapse; font-size: 14px; width: 100%; }\n"
     "caption { text-align: left; font-weight: bold; padding: 0.2em 0; }\n"
     "th, td { border: 1px solid #ccc; padding: 2px 6px; text-align: left; vertical-align: top; }\n"
     "thead th, th[scope=\"col\"] { background: #f2f2f2; }\n"
-    "td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }\n"
+    "td.n { text-align: right; font-variant-numeric: tabular-nums; }\n"
     "figure { margin: 0; }\n"
     "figcaption { font-size: 13px; }\n"
     "svg.chart { display: block; width: 100%; height: auto; }\n"
@@ -78,10 +80,18 @@ std::string number(double value)
     return text;
 }
 
-// A cell that holds a number, a cycle or a time is aligned to the right.
+std::string fixed(double value, int decimals)
+{
+    char text[40];
+    std::snprintf(text, sizeof(text), "%.*f", decimals, value);
+    return text;
+}
+
+// A cell that holds one number (a count, a cycle, a time) is aligned to the right.
 bool isNumeric(const std::string& text)
 {
-    return !text.empty() && text.find_first_not_of("0123456789.:-+") == std::string::npos;
+    return text.find_first_of("0123456789") != std::string::npos
+        && text.find_first_not_of("0123456789.:-+") == std::string::npos;
 }
 
 // The match time of a cycle, cycle × simulator_step ms, as minutes:seconds
@@ -201,7 +211,7 @@ void writeTimeAxis(std::ostream& os, const TimeScale& x, double y, double top, i
         }
     }
     // The row names end where the first tick's labels (centred on it) begin.
-    const double names = x.left - 1.3 * font;
+    const double names = x.left - 1.6 * font;
     os << "<text x=\"" << names << "\" y=\"" << row1 << "\" text-anchor=\"end\">cycle</text>\n";
     if (timed) {
         os << "<text x=\"" << names << "\" y=\"" << row2 << "\" text-anchor=\"end\">min:s</text>\n";
@@ -209,9 +219,9 @@ void writeTimeAxis(std::ostream& os, const TimeScale& x, double y, double top, i
     os << "</g>\n";
 }
 
-void writeCell(std::ostream& os, const std::string& text)
+void writeCell(std::ostream& os, const std::string& text, bool numeric)
 {
-    os << (isNumeric(text) ? "<td class=\"n\">" : "<td>") << html(text) << "</td>";
+    os << (numeric ? "<td class=\"n\">" : "<td>") << html(text) << "</td>";
 }
 
 }  // namespace
@@ -252,7 +262,10 @@ private:
 
     void writeHead();
     void writeTitle();
-    void tableStart(const std::string& caption, const std::vector<std::string>& heads, const char* cls = "");
+    // align: one letter per column, n (a number, to the right), t (text) or
+    // ? (told by the cell); missing letters are ?.
+    void tableStart(const std::string& caption, const std::vector<std::string>& heads, const char* cls = "",
+                    const std::string& align = "");
     void row(const std::vector<std::string>& cells);
     void pair(const std::string& name, const std::string& value);
     void writeSummary();
@@ -279,6 +292,7 @@ private:
 
     const MatchReport& M_r;
     std::ostream& M_os;
+    std::string M_align;  // of the table being written
 };
 
 void MatchReport::writeHtml(std::ostream& os) const { MatchReportHtml(*this, os).write(); }
@@ -394,8 +408,10 @@ void MatchReportHtml::writeTitle()
          << "</p>\n";
 }
 
-void MatchReportHtml::tableStart(const std::string& caption, const std::vector<std::string>& heads, const char* cls)
+void MatchReportHtml::tableStart(const std::string& caption, const std::vector<std::string>& heads, const char* cls,
+                                 const std::string& align)
 {
+    M_align = align;
     M_os << "<table" << (*cls ? std::string(" class=\"") + cls + "\"" : std::string()) << ">\n<caption>"
          << html(caption) << "</caption>\n";
     if (!heads.empty()) {
@@ -410,8 +426,9 @@ void MatchReportHtml::tableStart(const std::string& caption, const std::vector<s
 void MatchReportHtml::row(const std::vector<std::string>& cells)
 {
     M_os << "<tr>";
-    for (const std::string& cell : cells) {
-        writeCell(M_os, cell);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const char align = i < M_align.size() ? M_align[i] : '?';
+        writeCell(M_os, cells[i], align == 'n' || (align == '?' && isNumeric(cells[i])));
     }
     M_os << "</tr>\n";
 }
@@ -419,7 +436,7 @@ void MatchReportHtml::row(const std::vector<std::string>& cells)
 void MatchReportHtml::pair(const std::string& name, const std::string& value)
 {
     M_os << "<tr><th scope=\"row\">" << html(name) << "</th>";
-    writeCell(M_os, value);
+    writeCell(M_os, value, isNumeric(value));
     M_os << "</tr>\n";
 }
 
@@ -464,7 +481,7 @@ void MatchReportHtml::writeScoreTable()
 
 void MatchReportHtml::writeGoalTable()
 {
-    tableStart("Goals", {"cycle", "min:s", "scored by", "score l - r"});
+    tableStart("Goals", {"cycle", "min:s", "scored by", "score l - r"}, "", "nntn");
     int left = 0;
     int right = 0;
     for (const MatchReport::Goal& g : M_r.M_goals) {
@@ -481,7 +498,7 @@ void MatchReportHtml::writeGoalTable()
 // One row for the players of one team substituted at one cycle.
 void MatchReportHtml::writeSubstitutionTable()
 {
-    tableStart("Substitutions", {"cycle", "min:s", "team", "players"});
+    tableStart("Substitutions", {"cycle", "min:s", "team", "players"}, "", "nntt");
     const auto& subs = M_r.M_substitutions;
     for (std::size_t i = 0; i < subs.size();) {
         std::string players;
@@ -726,9 +743,8 @@ void MatchReportHtml::writeFieldSection(SideId side)
 {
     const std::string cells = number(std::round(20.0 * MatchReport::AREA_HALF_X / MatchReport::BINS_X) / 10.0)
         + " m × " + number(std::round(20.0 * MatchReport::AREA_HALF_Y / MatchReport::BINS_Y) / 10.0) + " m";
-    M_os << "<section id=\"field-" << MatchReport::sideLetter(side) << "\">\n<h2>"
-         << (side == M_r.M_side ? "Own team" : "Opponents") << ", " << html(teamLabel(side))
-         << ": where each player was</h2>\n<p>The pitch is 105 m × 68 m, the left goal on the left; each cell is "
+    M_os << "<section id=\"field-" << MatchReport::sideLetter(side) << "\">\n<h2>Where each player was: "
+         << html(teamLabel(side)) << (side == M_r.M_side ? ", own team" : ", opponents") << "</h2>\n<p>The pitch is 105 m × 68 m, the left goal on the left; each cell is "
          << cells << ". A cell is the brighter the more views showed the player in it.</p>\n";
     writeLegend(M_os, {{"bin", "linear-gradient(to right, rgba(255,238,0,0.15), #fe0), #2a7", "scale",
                         "fewest to most views of that player in one cell (the most in each caption)"}});
@@ -777,13 +793,13 @@ void MatchReportHtml::writePlayerTypeSection()
     tableStart("Player types and who had them at the end",
                {"id", "own players", "opponents", "speed max (m/cycle)", "decay", "inertia moment", "dash power rate",
                 "kickable margin (m)", "kick rand (m)", "extra stamina", "effort max", "effort min"},
-               "types");
+               "types", "nttnnnnnnnnn");
     for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
         const PlayerType& t = entry.second;
         row({std::to_string(entry.first), playersOfType(own, entry.first), playersOfType(opponentSide(own), entry.first),
-             number(t.playerSpeedMax()), number(t.playerDecay()), number(t.inertiaMoment()), number(t.dashPowerRate()),
-             number(t.kickableMargin()), number(t.kickRand()), number(t.extraStamina()), number(t.effortMax()),
-             number(t.effortMin())});
+             fixed(t.playerSpeedMax(), 2), fixed(t.playerDecay(), 3), fixed(t.inertiaMoment(), 2),
+             fixed(t.dashPowerRate(), 5), fixed(t.kickableMargin(), 3), fixed(t.kickRand(), 3),
+             fixed(t.extraStamina(), 1), fixed(t.effortMax(), 3), fixed(t.effortMin(), 3)});
     }
     M_os << "</table>\n</div>\n</section>\n";
 }
