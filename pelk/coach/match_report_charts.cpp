@@ -39,8 +39,8 @@ long roundCycles(long end, int max_intervals)
 }
 
 // The ticks of a time axis from 0 to end: every round span of match time
-// (1 s to 1 h) that gives at most max_intervals intervals, in cycles; a round
-// number of cycles when the step is unknown or no span fits.
+// (1 s to 1 h, a whole number of cycles) that gives at most max_intervals
+// intervals; a round number of cycles when the step is unknown or no span fits.
 std::vector<long> timeTicks(long end, int max_intervals)
 {
     static const long SPANS_MSEC[] = {1000,   2000,   5000,   10000,  15000,   30000,   60000,
@@ -48,7 +48,7 @@ std::vector<long> timeTicks(long end, int max_intervals)
     const long step = ServerParam::instance().simulatorStep();
     long every = 0;
     for (const long span : SPANS_MSEC) {
-        const long cycles = step > 0 ? (span + step / 2) / step : 0;
+        const long cycles = step > 0 && span % step == 0 ? span / step : 0;
         if (cycles >= 1 && cycles <= end && end / cycles <= max_intervals) {
             every = cycles;
             break;
@@ -119,8 +119,8 @@ void writeTimeAxis(std::ostream& os, const TimeScale& x, double y, double top, i
 void MatchReportHtml::writeTimelineSection()
 {
     const std::vector<Event> all = events();
-    const std::string own = teamLabel(M_r.M_side == RIGHT ? RIGHT : LEFT);
-    const std::string other = teamLabel(M_r.M_side == RIGHT ? LEFT : RIGHT);
+    const std::string own = teamLabel(ownSide());
+    const std::string other = teamLabel(opponentSide(ownSide()));
     M_os << "<section id=\"timeline\">\n<h2>Timeline</h2>\n<figure>\n";
     writeLegend(M_os, {{"play-on", PLAY_ON_COLOUR, "bar", "running play (play_on)"},
                        {"stopped", STOPPED_COLOUR, "bar", "other play modes"},

@@ -219,7 +219,7 @@ void MatchReportHtml::writeHead()
 
 void MatchReportHtml::writeTitle()
 {
-    const SideId own = M_r.M_side == RIGHT ? RIGHT : LEFT;
+    const SideId own = ownSide();
     const SideId other = opponentSide(own);
     M_os << "<h1>" << escape("Match report: " + M_r.M_team) << "</h1>\n<p class=\"result\">"
          << escape(teamLabel(own) + ' ' + std::to_string(goalsOf(own)) + " - " + std::to_string(goalsOf(other)) + ' '
@@ -277,8 +277,8 @@ void MatchReportHtml::writeMatchTable()
 {
     const long step = ServerParam::instance().simulatorStep();
     tableStart("Match", {});
-    pair("own team", teamLabel(M_r.M_side == RIGHT ? RIGHT : LEFT));
-    pair("opponent", teamLabel(M_r.M_side == RIGHT ? LEFT : RIGHT));
+    pair("own team", teamLabel(ownSide()));
+    pair("opponent", teamLabel(opponentSide(ownSide())));
     pair("last cycle", std::to_string(M_r.M_last_cycle));
     pair("match time (min:s)", matchTime(M_r.M_last_cycle));
     pair("simulator step (ms)", std::to_string(step));
@@ -348,7 +348,7 @@ void MatchReportHtml::writeOwnTypeTable()
 
 void MatchReportHtml::writeFinalTypeTable()
 {
-    const SideId own = M_r.M_side == RIGHT ? RIGHT : LEFT;
+    const SideId own = ownSide();
     tableStart("Types at the end", {"player", "own type", "opponent type"});
     for (int unum = 1; unum <= 11; ++unum) {
         const int theirs = M_r.typeOf(opponentSide(own), unum);
@@ -389,7 +389,7 @@ void MatchReportHtml::writeOpponentTable()
 
 void MatchReportHtml::writePlayerTypeSection()
 {
-    const SideId own = M_r.M_side == RIGHT ? RIGHT : LEFT;
+    const SideId own = ownSide();
     M_os << "<section id=\"types\">\n<h2>Player types</h2>\n<div class=\"wide\">\n";
     tableStart("Player types and who had them at the end",
                {"id", "own players", "opponents", "speed max (m/cycle)", "decay", "inertia moment", "dash power rate",

@@ -60,6 +60,8 @@ private:
         std::string text;
     };
 
+    // The own side; LEFT while it is not known.
+    SideId ownSide() const { return M_r.M_side == RIGHT ? RIGHT : LEFT; }
     std::string teamName(SideId side) const;
     std::string teamLabel(SideId side) const;  // "NAME (l)"
     long endCycle() const { return std::max<long>(M_r.M_last_cycle, 1); }

@@ -193,8 +193,9 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
 }
 
 // The timeline's axis has a tick every round span of match time (cycle ×
-// simulator_step ms), labelled in cycles and in min:s; a match shorter than
-// a second gets a tick every few cycles.
+// simulator_step ms) that is a whole number of cycles, labelled in cycles
+// and in min:s; otherwise (a match shorter than a second, an odd step) a
+// tick every round number of cycles.
 TEST(MatchReportTest, TheTimeAxisIsLabelledInCyclesAndMatchTime)
 {
     const struct {
@@ -212,6 +213,8 @@ TEST(MatchReportTest, TheTimeAxisIsLabelledInCyclesAndMatchTime)
         {8000, 80, "0 750 1500 2250 3000 3750 4500 5250 6000 6750 7500",
          "0:00 1:00 2:00 3:00 4:00 5:00 6:00 7:00 8:00 9:00 10:00", "10:40"},
         {45, 100, "0 10 20 30 40", "0:00 0:01 0:02 0:03 0:04", "0:04.5"},
+        // No round span of time is a whole number of 70 ms cycles.
+        {600, 70, "0 100 200 300 400 500 600", "0:00 0:07 0:14 0:21 0:28 0:35 0:42", "0:42"},
         {7, 100, "0 1 2 3 4 5 6 7", "0:00 0:00.1 0:00.2 0:00.3 0:00.4 0:00.5 0:00.6 0:00.7", "0:00.7"},
     };
     for (const auto& c : cases) {
