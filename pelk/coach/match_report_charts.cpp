@@ -147,8 +147,13 @@ void MatchReportHtml::writeTimeline(const std::vector<Event>& events)
             "<text x=\"70\" y=\"64\">play modes and goals</text>\n"
             "<text x=\"70\" y=\"112\">opponent substitutions</text>\n"
             "<text x=\"70\" y=\"156\">opponent types known</text>\n</g>\n";
-    for (const Event& e : events) {
-        writeTimelineMark(e, x);
+    // The play modes first: the marks of their cycles lie on top.
+    for (const bool modes : {true, false}) {
+        for (const Event& e : events) {
+            if ((e.kind == EventKind::MODE) == modes) {
+                writeTimelineMark(e, x);
+            }
+        }
     }
     M_os << "</svg>\n<figcaption>" << escape(caption) << "</figcaption>\n";
 }
