@@ -1,6 +1,8 @@
 // The end-of-match report of the real program, on a recorded match whose
 // truth is known (the opponents' changes before kick-off and at cycle 300):
-// the summary on standard output, report.json and report.html.
+// the summary on standard output, report.json and report.html (its tables,
+// charts, legends and texts); and pages written in-process for the time
+// axis and for text from outside.
 
 #include "pelk/coach/global_world_model.h"
 #include "pelk/coach/match_report.h"
