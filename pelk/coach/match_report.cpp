@@ -1,9 +1,6 @@
 #include "pelk/coach/match_report.h"
 
 #include "pelk/coach/global_world_model.h"
-#include "pelk/param/player_type.h"
-#include "pelk/param/player_type_set.h"
-#include "pelk/param/server_param.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,13 +15,6 @@
 namespace pelk {
 
 namespace {
-
-constexpr double FIELD_X = 57.5;  // half the pitch length with its margin
-constexpr double FIELD_Y = 39.0;
-
-const char* sideLetter(SideId side) { return side == LEFT ? "l" : side == RIGHT ? "r" : "n"; }
-
-int teamIndex(SideId side) { return side == LEFT ? 0 : 1; }
 
 std::string jsonString(const std::string& text)
 {
@@ -42,21 +32,6 @@ std::string jsonString(const std::string& text)
         }
     }
     return out + "\"";
-}
-
-std::string html(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // mkdir -p: every missing folder of path.
@@ -164,13 +139,14 @@ void MatchReport::observe(const GlobalWorldModel& world)
 {
     M_last_cycle = std::max(M_last_cycle, world.time().cycle);
     M_side = world.ourSide();
+    takeTeamNames(world);
     for (const SeenPlayer& p : world.players()) {
         if (p.unum < 1 || p.unum > 11 || (p.side != LEFT && p.side != RIGHT)) {
             continue;
         }
         const int index = teamIndex(p.side) * 11 + p.unum - 1;
-        const double fx = (p.pos.x + FIELD_X) / (2.0 * FIELD_X) * BINS_X;
-        const double fy = (p.pos.y + FIELD_Y) / (2.0 * FIELD_Y) * BINS_Y;
+        const double fx = (p.pos.x + AREA_HALF_X) / (2.0 * AREA_HALF_X) * BINS_X;
+        const double fy = (p.pos.y + AREA_HALF_Y) / (2.0 * AREA_HALF_Y) * BINS_Y;
         if (fx >= 0.0 && fx < BINS_X && fy >= 0.0 && fy < BINS_Y) {
             ++M_bins[index][static_cast<int>(fy) * BINS_X + static_cast<int>(fx)];
         }
@@ -209,6 +185,18 @@ void MatchReport::observe(const GlobalWorldModel& world)
         opponentKnown(unum, type, world.time().cycle, evidence.empty() ? "goalie" : evidence);
     }
 }
+
+void MatchReport::takeTeamNames(const GlobalWorldModel& world)
+{
+    if (M_team_names[0] != world.teamNameLeft()) {
+        M_team_names[0] = world.teamNameLeft();
+    }
+    if (M_team_names[1] != world.teamNameRight()) {
+        M_team_names[1] = world.teamNameRight();
+    }
+}
+
+const char* MatchReport::sideLetter(SideId side) { return side == LEFT ? "l" : side == RIGHT ? "r" : "n"; }
 
 int MatchReport::typeOf(SideId side, int unum) const { return M_types[teamIndex(side) * 11 + unum - 1]; }
 
@@ -311,153 +299,6 @@ void MatchReport::writeJson(std::ostream& os) const
         }
     }
     os << "}\n}\n";
-}
-
-void MatchReport::writeTimeline(std::ostream& os) const
-{
-    const double width = 900.0;
-    const double end = std::max<long>(M_last_cycle, 1);
-    const auto x = [&](long cycle) { return 10.0 + width * static_cast<double>(cycle) / end; };
-    os << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"920\" height=\"130\" viewBox=\"0 0 920 130\">\n";
-    os << "<title>timeline</title>\n";
-    for (std::size_t i = 0; i < M_modes.size(); ++i) {
-        const long from = M_modes[i].cycle;
-        const long to = (i + 1 < M_modes.size()) ? M_modes[i + 1].cycle : M_last_cycle;
-        const bool play_on = M_modes[i].mode == "play_on";
-        os << "<rect class=\"mode\" x=\"" << x(from) << "\" y=\"50\" width=\"" << std::max(1.0, x(to) - x(from))
-           << "\" height=\"20\" fill=\"" << (play_on ? "#6c6" : "#bbb") << "\"><title>" << html(M_modes[i].mode)
-           << " from " << from << "</title></rect>\n";
-    }
-    for (const Goal& g : M_goals) {
-        os << "<circle class=\"goal\" cx=\"" << x(g.cycle) << "\" cy=\"60\" r=\"6\" fill=\""
-           << (g.side == M_side ? "#06c" : "#c30") << "\"><title>goal " << sideLetter(g.side) << " at " << g.cycle
-           << "</title></circle>\n";
-    }
-    for (const Substitution& s : M_substitutions) {
-        const bool own = s.side == M_side;
-        os << "<line class=\"substitution\" x1=\"" << x(s.cycle) << "\" y1=\"" << (own ? 20 : 80) << "\" x2=\""
-           << x(s.cycle) << "\" y2=\"" << (own ? 48 : 100) << "\" stroke=\"" << (own ? "#06c" : "#c30")
-           << "\" stroke-width=\"2\"><title>" << (own ? "own" : "opponent") << " player " << s.unum
-           << " substituted at " << s.cycle << "</title></line>\n";
-    }
-    for (const OpponentChange& o : M_opponents) {
-        if (o.known_at >= 0) {
-            os << "<circle class=\"known\" cx=\"" << x(o.known_at) << "\" cy=\"110\" r=\"4\" fill=\"#930\"><title>opponent "
-               << o.unum << " known as type " << o.type << " at " << o.known_at << "</title></circle>\n";
-        }
-    }
-    os << "<text x=\"10\" y=\"14\" font-size=\"12\">own substitutions</text>\n";
-    os << "<text x=\"10\" y=\"126\" font-size=\"12\">opponent substitutions and types known; cycles 0 to " << M_last_cycle
-       << "</text>\n";
-    os << "</svg>\n";
-}
-
-void MatchReport::writeField(std::ostream& os, SideId side) const
-{
-    const double cell_x = 2.0 * FIELD_X / BINS_X;
-    const double cell_y = 2.0 * FIELD_Y / BINS_Y;
-    for (int unum = 1; unum <= 11; ++unum) {
-        const Bins& bins = M_bins[teamIndex(side) * 11 + unum - 1];
-        const std::uint32_t most = *std::max_element(bins.begin(), bins.end());
-        os << "<figure><svg xmlns=\"http://www.w3.org/2000/svg\" class=\"field\" width=\"230\" height=\"156\" viewBox=\""
-           << -FIELD_X << ' ' << -FIELD_Y << ' ' << 2 * FIELD_X << ' ' << 2 * FIELD_Y << "\">\n";
-        os << "<rect x=\"" << -FIELD_X << "\" y=\"" << -FIELD_Y << "\" width=\"" << 2 * FIELD_X << "\" height=\""
-           << 2 * FIELD_Y << "\" fill=\"#2a7\"/>\n";
-        for (int by = 0; by < BINS_Y; ++by) {
-            for (int bx = 0; bx < BINS_X; ++bx) {
-                const std::uint32_t n = bins[by * BINS_X + bx];
-                if (n == 0) {
-                    continue;
-                }
-                os << "<rect class=\"bin\" x=\"" << -FIELD_X + bx * cell_x << "\" y=\"" << -FIELD_Y + by * cell_y
-                   << "\" width=\"" << cell_x << "\" height=\"" << cell_y << "\" fill=\"#fe0\" fill-opacity=\""
-                   << 0.15 + 0.85 * n / static_cast<double>(most) << "\"/>\n";
-            }
-        }
-        os << "<rect x=\"-52.5\" y=\"-34\" width=\"105\" height=\"68\" fill=\"none\" stroke=\"#fff\" stroke-width=\"0.5\"/>\n"
-           << "<line x1=\"0\" y1=\"-34\" x2=\"0\" y2=\"34\" stroke=\"#fff\" stroke-width=\"0.5\"/>\n"
-           << "</svg><figcaption>" << sideLetter(side) << ' ' << unum << ", type " << typeOf(side, unum)
-           << "</figcaption></figure>\n";
-    }
-}
-
-void MatchReport::writeStamina(std::ostream& os) const
-{
-    const double stamina_max = std::max(1.0, ServerParam::instance().staminaMax());
-    const double end = std::max<long>(M_last_cycle, 1);
-    const auto x = [&](long cycle) { return 4.0 + 222.0 * static_cast<double>(cycle) / end; };
-    const auto y = [&](double value, double top) { return 84.0 - 80.0 * std::min(1.0, std::max(0.0, value / top)); };
-    for (int unum = 1; unum <= 11; ++unum) {
-        os << "<figure><svg xmlns=\"http://www.w3.org/2000/svg\" class=\"stamina\" width=\"230\" height=\"88\" "
-              "viewBox=\"0 0 230 88\">\n<rect x=\"4\" y=\"4\" width=\"222\" height=\"80\" fill=\"#f4f4f4\"/>\n";
-        // Stamina in blue, recovery (recover_min to 1 over the full height) in grey.
-        std::ostringstream stamina;
-        std::ostringstream recovery;
-        const double recover_min = ServerParam::instance().recoverMin();
-        for (const FatigueSample& f : M_fatigue) {
-            if (f.unum == unum) {
-                stamina << x(f.cycle) << ',' << y(f.stamina, stamina_max) << ' ';
-                recovery << x(f.cycle) << ',' << y(f.recovery - recover_min, std::max(1e-9, 1.0 - recover_min)) << ' ';
-            }
-        }
-        os << "<polyline class=\"recovery\" fill=\"none\" stroke=\"#999\" stroke-width=\"1\" points=\""
-           << recovery.str() << "\"/>\n<polyline class=\"stamina-line\" fill=\"none\" stroke=\"#06c\" "
-              "stroke-width=\"1.2\" points=\""
-           << stamina.str() << "\"/>\n";
-        for (const Substitution& s : M_substitutions) {
-            if (s.side == M_side && s.unum == unum && s.cycle > 0) {
-                os << "<line class=\"substitution\" x1=\"" << x(s.cycle) << "\" y1=\"4\" x2=\"" << x(s.cycle)
-                   << "\" y2=\"84\" stroke=\"#c30\" stroke-width=\"1.5\"><title>substituted at " << s.cycle
-                   << "</title></line>\n";
-            }
-        }
-        os << "</svg><figcaption>" << unum << ", type " << typeOf(M_side, unum) << "</figcaption></figure>\n";
-    }
-}
-
-void MatchReport::writeTypeTable(std::ostream& os) const
-{
-    os << "<table class=\"types\">\n<tr><th>id</th><th>speed max</th><th>decay</th><th>inertia</th>"
-          "<th>dash power rate</th><th>kickable margin</th><th>kick rand</th><th>extra stamina</th>"
-          "<th>effort max</th><th>effort min</th></tr>\n";
-    for (const auto& entry : PlayerTypeSet::instance().playerTypeMap()) {
-        const PlayerType& t = entry.second;
-        os << "<tr><td>" << entry.first << "</td><td>" << t.playerSpeedMax() << "</td><td>" << t.playerDecay()
-           << "</td><td>" << t.inertiaMoment() << "</td><td>" << t.dashPowerRate() << "</td><td>"
-           << t.kickableMargin() << "</td><td>" << t.kickRand() << "</td><td>" << t.extraStamina() << "</td><td>"
-           << t.effortMax() << "</td><td>" << t.effortMin() << "</td></tr>\n";
-    }
-    os << "</table>\n";
-}
-
-void MatchReport::writeHtml(std::ostream& os) const
-{
-    const std::string title = "Match report: " + M_team;
-    os << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << html(title)
-       << "</title>\n<style>\nbody { font-family: sans-serif; margin: 1.5em; color: #222; }\n"
-          "pre { white-space: pre-wrap; }\nfigure { display: inline-block; margin: 4px; }\nfigcaption { font-size: 12px; text-align: center; }\n"
-          "table { border-collapse: collapse; font-size: 13px; }\ntd, th { border: 1px solid #ccc; padding: 2px 6px; "
-          "text-align: right; }\n</style>\n</head>\n<body>\n";
-    os << "<h1>" << html(title) << " (" << sideLetter(M_side) << ")</h1>\n";
-    os << "<h2>Summary</h2>\n<pre>";
-    std::ostringstream summary;
-    printSummary(summary);
-    os << html(summary.str()) << "</pre>\n";
-    os << "<h2>Timeline</h2>\n";
-    writeTimeline(os);
-    os << "<h2>Own players' estimated stamina (blue, 0 to stamina_max) and recovery (grey), substitutions in "
-          "red</h2>\n<div class=\"team\">\n";
-    writeStamina(os);
-    os << "</div>\n";
-    for (const SideId side : {LEFT, RIGHT}) {
-        os << "<h2>" << (side == M_side ? "Own team" : "Opponents") << " (" << sideLetter(side)
-           << "): where each player was</h2>\n<div class=\"team\">\n";
-        writeField(os, side);
-        os << "</div>\n";
-    }
-    os << "<h2>Player types</h2>\n";
-    writeTypeTable(os);
-    os << "</body>\n</html>\n";
 }
 
 bool MatchReport::writeFiles(const std::string& dir) const

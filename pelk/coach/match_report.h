@@ -65,6 +65,9 @@ public:
 
     // The own players' estimated fatigue is kept every this many cycles.
     static constexpr long FATIGUE_EVERY = 10;
+    // The binned area, centred on the centre spot: the pitch with its margin (m).
+    static constexpr double AREA_HALF_X = 57.5;
+    static constexpr double AREA_HALF_Y = 39.0;
     static constexpr int BINS_X = 15;  // 7.67 m each over 115 m
     static constexpr int BINS_Y = 10;  // 7.8 m each over 78 m
 
@@ -96,13 +99,17 @@ private:
     };
     using Bins = std::array<std::uint32_t, BINS_X * BINS_Y>;
 
-    void writeTimeline(std::ostream& os) const;
-    void writeField(std::ostream& os, SideId side) const;
-    void writeStamina(std::ostream& os) const;
-    void writeTypeTable(std::ostream& os) const;
+    // The page is written by its own class (match_report_html.cpp).
+    friend class MatchReportHtml;
+
+    // The names of both teams as the views give them, once they change.
+    void takeTeamNames(const GlobalWorldModel& world);
+    static const char* sideLetter(SideId side);
+    static int teamIndex(SideId side) { return side == LEFT ? 0 : 1; }
     int typeOf(SideId side, int unum) const;
 
     std::string M_team;
+    std::array<std::string, 2> M_team_names;  // as the views name them: left, right
     SideId M_side = NEUTRAL;
     long M_last_cycle = 0;
     std::vector<OwnType> M_own;
