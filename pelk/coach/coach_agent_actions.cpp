@@ -15,14 +15,6 @@
 
 namespace pelk {
 
-namespace {
-
-// The tile budget: the game time of the last tile call and the calls made then.
-GameTime s_team_graphic_time{-1, 0};
-int s_team_graphic_count = 0;
-
-}  // namespace
-
 bool CoachAgent::sendCommand(const CoachCommand& command)
 {
     std::ostringstream os;
@@ -115,12 +107,12 @@ bool CoachAgent::doSayFreeform(const std::string& message)
 
 bool CoachAgent::doTeamGraphic(int x, int y, const TeamGraphic& graphic)
 {
-    if (M_impl->M_current_time != s_team_graphic_time) {
-        s_team_graphic_count = 0;
+    if (M_impl->M_current_time != M_impl->M_team_graphic_time) {
+        M_impl->M_team_graphic_count = 0;
     }
-    s_team_graphic_time = M_impl->M_current_time;
-    ++s_team_graphic_count;
-    if (s_team_graphic_count > M_config.maxTeamGraphicPerCycle()) {
+    M_impl->M_team_graphic_time = M_impl->M_current_time;
+    ++M_impl->M_team_graphic_count;
+    if (M_impl->M_team_graphic_count > M_config.maxTeamGraphicPerCycle()) {
         return false;
     }
 

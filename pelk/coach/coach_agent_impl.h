@@ -9,7 +9,7 @@
 namespace pelk {
 
 // The coach agent's private per-run state: synchronisation, time keeping and
-// the sensors.
+// the sensors, the budget of logo tiles.
 class CoachAgentImpl {
 public:
     CoachAgentImpl() = default;
@@ -26,6 +26,9 @@ public:
     GameTime M_last_decision_time{-1, 0};
     GameTime M_current_time{0, 0};
     GameMode M_game_mode;
+    // The tile budget: the game time of the last tile call and the calls made then.
+    GameTime M_team_graphic_time{-1, 0};
+    int M_team_graphic_count = 0;
     GlobalVisualSensor M_visual_sensor;
     CoachAudioSensor M_audio_sensor;
 };

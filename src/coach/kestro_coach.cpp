@@ -18,13 +18,6 @@
 #include <cstdio>
 #include <iostream>
 
-namespace {
-
-// The initial assignment happens once per process, also across reconnections.
-bool s_types_assigned = false;
-
-}  // namespace
-
 KestroCoach::KestroCoach()
 {
     using namespace pelk;
@@ -95,10 +88,10 @@ void KestroCoach::actionImpl()
     }
 
     // Below protocol 7 the server tells no player types: there is nothing to choose from.
-    if (config().useHetero() && config().version() >= 7.0 && !s_types_assigned && now.cycle == 0
+    if (config().useHetero() && config().version() >= 7.0 && !M_types_assigned && now.cycle == 0
         && now.stopped > 10) {
         assignInitialTypes();
-        s_types_assigned = true;
+        M_types_assigned = true;
     }
 
     if (M_policy.enabled() && config().version() >= 7.0) {

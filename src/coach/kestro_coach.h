@@ -51,6 +51,8 @@ private:
     void sendChange(int unum, int type, const std::string& reason);
 
     int M_substitute_count = 0;
+    // The assignment before kick-off is made once, also across reconnections.
+    bool M_types_assigned = false;
     std::vector<int> M_type_pool;  // one entry per allowed use of a type id
     std::array<int, 11> M_opponent_types{};
     SubstitutionPolicy M_policy;
