@@ -1,6 +1,7 @@
 #include "pelk/coach/match_report.h"
 
 #include "pelk/coach/global_world_model.h"
+#include "pelk/common/directories.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include <sys/stat.h>
 
 namespace pelk {
 
@@ -57,28 +56,6 @@ std::string html(const std::string& text)
         }
     }
     return out;
-}
-
-// mkdir -p: every missing folder of path.
-bool makeDirectories(const std::string& path)
-{
-    std::string partial;
-    std::stringstream parts(path);
-    std::string part;
-    if (!path.empty() && path[0] == '/') {
-        partial = "/";
-    }
-    while (std::getline(parts, part, '/')) {
-        if (part.empty()) {
-            continue;
-        }
-        partial += part + "/";
-        if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
