@@ -3,8 +3,8 @@
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
 #include "pelk/coach/trace_header.h"
-#include "pelk/common/directories.h"
 #include "pelk/common/audio_memory.h"
+#include "pelk/common/directories.h"
 #include "pelk/common/logger.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/net/trace_reader.h"
@@ -265,7 +265,7 @@ bool CoachAgent::checkStartOptions(const std::vector<ParamRejection>& rejected, 
 bool CoachAgent::prepareFolders()
 {
     // A replay reads its trace from the log folder and writes there only a
-    // debug log; the report is written by every run that registered.
+    // debug log; the report is written by every run that gets going.
     const bool writes_logs = M_config.debug() || (M_config.logMat() && !isReplay());
     const struct {
         bool used;
