@@ -1,5 +1,7 @@
 // The command-line parser applying arbitrary arguments to the coach's own
-// option maps, as the agent does. Arguments are the input's lines.
+// option maps, as the agent does, then sorting what is left as the start-up
+// warnings do (unknown options with their nearest known one, stray words).
+// Arguments are the input's lines.
 
 #include "fuzz_support.h"
 
@@ -33,6 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::ostringstream out;
     parser.printUnparsed(out);
+    for (const std::string& option : parser.unknownOptions()) {
+        out << option << parser.nearestOption(option.substr(0, option.find(' ')));
+    }
+    for (const std::string& word : parser.strayWords()) {
+        out << word;
+    }
+    for (const pelk::ParamRejection& rejection : parser.rejections()) {
+        if (rejection.name.empty() || (rejection.missing && !rejection.value.empty())) {
+            __builtin_trap();  // a rejection names its option; a missing value has no text
+        }
+        out << rejection.name << rejection.value << rejection.expected;
+    }
     coach_options.printValues(out);
     return 0;
 }

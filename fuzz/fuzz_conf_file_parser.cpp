@@ -21,9 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pelk::ParamMap coach_options("Coach options");
     config.createParamMap(coach_options);
     pelk::ConfFileParser parser(file.path(), ":=", (data[0] & 1) ? "coach" : "");
-    parser.parse(coach_options);
+    const bool parsed = parser.parse(coach_options);
+    if (parsed != parser.error().empty()) {
+        __builtin_trap();  // a refused file says why, a read one has no error
+    }
 
     std::ostringstream out;
+    for (const pelk::ParamRejection& rejection : parser.rejections()) {
+        out << rejection.name << rejection.value << rejection.line << rejection.expected;
+    }
     coach_options.printValues(out);
     return 0;
 }

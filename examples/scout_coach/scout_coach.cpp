@@ -8,13 +8,15 @@
 //   scout_coach --team_name MYTEAM --client_source_type MAT --log_dir DIR
 //                                   replays the trace DIR/MYTEAM-coachMAT.log
 //   scout_coach --help                                    every option
+//
+// The exit status tells how the run ended: 0 after a match (and --help), 1 on
+// SIGINT / SIGTERM / SIGHUP, 2 to 7 when it could not start (pelk::EXIT_...).
 
 #include <pelk/coach/coach_agent.h>
-#include <pelk/net/basic_client.h>
+#include <pelk/coach/run_agent.h>
 #include <pelk/version.h>
 
 #include <array>
-#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -24,9 +26,14 @@ class ScoutCoach : public pelk::CoachAgent {
 public:
     ScoutCoach() { M_reported.fill(-1); }
 
-    // Called once, when the match is over or the server is gone.
+    // Called once, when the match is over, the server is gone or the run
+    // could not start.
     void handleExit() override
     {
+        if (!registered()) {
+            pelk::CoachAgent::handleExit();  // no match to tell of
+            return;
+        }
         const pelk::GlobalWorldModel& wm = world();
         const bool left = wm.ourSide() == pelk::LEFT;
         const std::string& their_name = left ? wm.teamNameRight() : wm.teamNameLeft();
@@ -56,26 +63,11 @@ private:
     std::array<int, 11> M_reported;  // the last type seen per uniform number - 1
 };
 
-// A termination signal only asks the client loop to stop; main says goodbye.
-extern "C" void onTerminationSignal(int signal_number) { pelk::BasicClient::requestStop(signal_number); }
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    std::signal(SIGINT, onTerminationSignal);
-    std::signal(SIGTERM, onTerminationSignal);
     std::cout << "scout_coach on pelk " << PELK_VERSION_STRING << std::endl;
-
-    pelk::BasicClient client;
     ScoutCoach coach;
-    if (!coach.init(&client, argc, argv)) {
-        return 1;  // --help, or an option that stops the start
-    }
-    client.run(&coach);
-    if (pelk::BasicClient::stopRequested() != 0) {
-        coach.handleExit();  // run() leaves the exit path to its caller after a stop
-        return 1;
-    }
-    return 0;
+    return pelk::runAgent(coach, argc, argv);
 }

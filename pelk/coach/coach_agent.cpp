@@ -4,6 +4,7 @@
 #include "pelk/coach/coach_command.h"
 #include "pelk/coach/trace_header.h"
 #include "pelk/common/audio_memory.h"
+#include "pelk/common/directories.h"
 #include "pelk/common/logger.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/net/trace_reader.h"
@@ -41,18 +42,6 @@ std::string upperCase(std::string text)
     return text;
 }
 
-// Text from the command line, shown on one line: control characters become '?'.
-std::string printable(const std::string& text)
-{
-    std::string shown = text;
-    for (char& c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = '?';
-        }
-    }
-    return shown;
-}
-
 bool startsWith(const char* text, const char* prefix)
 {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -67,7 +56,8 @@ bool isStartupMessage(const char* message)
 
 }  // namespace
 
-CoachAgent::CoachAgent() : M_impl(new CoachAgentImpl)
+CoachAgent::CoachAgent(const std::string& default_team_name)
+    : M_impl(new CoachAgentImpl), M_config(default_team_name), M_team_name_required(default_team_name.empty())
 {
     M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
 }
@@ -104,24 +94,28 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
         return false;
     }
 
-    std::vector<std::string> rejected;
+    std::vector<ParamRejection> rejected;
     if (!config_file_path.empty()) {
         ConfFileParser conf_parser(config_file_path, ":=", "");
-        conf_parser.parse(coach_options);
-        rejected = conf_parser.rejectedNames();
+        if (!conf_parser.parse(coach_options)) {
+            fail(EXIT_BAD_OPTION, "coach: ***ERROR*** cannot read the option file [" + printable(config_file_path)
+                                      + "]: " + conf_parser.error());
+            return false;
+        }
+        rejected = conf_parser.rejections();
     }
 
     cmd_parser.parse(coach_options);
 
     // A value the file got wrong counts only when the command line gave none.
     rejected.erase(std::remove_if(rejected.begin(), rejected.end(),
-                                  [&](const std::string& name) { return cmd_parser.count(name) > 0; }),
+                                  [&](const ParamRejection& r) { return cmd_parser.count(r.name) > 0; }),
                    rejected.end());
-    rejected.insert(rejected.end(), cmd_parser.rejectedNames().begin(), cmd_parser.rejectedNames().end());
+    rejected.insert(rejected.end(), cmd_parser.rejections().begin(), cmd_parser.rejections().end());
     if (isReplay()) {
         applyTraceHeader(coach_options, cmd_parser);
     }
-    if (!checkStartOptions(rejected)) {
+    if (!checkStartOptions(rejected, config_file_path)) {
         return false;
     }
     M_trace_header = TraceHeader::make(programName(), M_config.version(), coach_options);
@@ -131,6 +125,9 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
     } else if (M_config.typeInference() != "classic") {
         fail(EXIT_BAD_OPTION, "coach: ***ERROR*** unknown type inference " + M_config.typeInference()
                                   + ": classic or motion");
+        return false;
+    }
+    if (!prepareFolders()) {
         return false;
     }
 
@@ -209,21 +206,38 @@ void CoachAgent::applyTraceHeader(ParamMap& options, const CmdLineParser& cmd_pa
     }
 }
 
-bool CoachAgent::checkStartOptions(const std::vector<std::string>& rejected)
+bool CoachAgent::checkStartOptions(const std::vector<ParamRejection>& rejected, const std::string& file_path)
 {
     // Without these the coach would register with something the user did not ask for.
     const char* const needed[] = {"team_name", "host", "port", "version"};
-    for (const std::string& name : rejected) {
-        if (std::find(std::begin(needed), std::end(needed), name) != std::end(needed)) {
-            fail(EXIT_BAD_OPTION, "coach: ***ERROR*** cannot start without a valid --" + name);
+    for (const ParamRejection& r : rejected) {
+        if (!r.missing) {
+            // A value given and not understood: the user asked for something the coach cannot tell.
+            const std::string where = r.line > 0 ? " at line " + std::to_string(r.line) + " of ["
+                                                       + printable(file_path) + "]"
+                                                 : std::string();
+            fail(EXIT_BAD_OPTION, "coach: ***ERROR*** invalid " + std::string(r.line > 0 ? "" : "--") + r.name + " ["
+                                      + printable(r.value) + "]" + where + ": " + r.expected);
             return false;
         }
+        if (std::find(std::begin(needed), std::end(needed), r.name) != std::end(needed)) {
+            fail(EXIT_BAD_OPTION, "coach: ***ERROR*** cannot start without a valid --" + r.name);
+            return false;
+        }
+    }
+    for (const ParamRejection& r : rejected) {
+        std::cerr << "coach: ***WARNING*** no value for --" << r.name << ": the option is ignored" << std::endl;
     }
     if (M_config.version() < MIN_VERSION || M_config.version() >= MAX_VERSION + 1.0) {
         std::ostringstream line;
         line << "Unsupported client version: " << M_config.version() << " (the coach speaks protocol "
              << MIN_VERSION << " to " << MAX_VERSION << ")";
         fail(EXIT_BAD_OPTION, line.str());
+        return false;
+    }
+    if (M_config.teamName().empty() && M_team_name_required) {
+        fail(EXIT_BAD_OPTION, "coach: ***ERROR*** no team name: --team_name NAME, 1 to 15 letters, digits, '+', '-' "
+                              "or '_'");
         return false;
     }
     if (!CoachConfig::isValidTeamName(M_config.teamName())) {
@@ -244,6 +258,30 @@ bool CoachAgent::checkStartOptions(const std::vector<std::string>& rejected)
     if (M_config.port() < 1 || M_config.port() > 65535) {
         fail(EXIT_BAD_OPTION, "coach: ***ERROR*** invalid port " + std::to_string(M_config.port()) + ": 1 to 65535");
         return false;
+    }
+    return true;
+}
+
+bool CoachAgent::prepareFolders()
+{
+    // A replay reads its trace from the log folder and writes there only a
+    // debug log; the report is written by every run that gets going.
+    const bool writes_logs = M_config.debug() || (M_config.logMat() && !isReplay());
+    const struct {
+        bool used;
+        const char* option;
+        std::string path;
+    } folders[] = {
+        {writes_logs, "--log_dir", M_config.logDir().empty() ? std::string(".") : M_config.logDir()},
+        {!M_config.reportDir().empty(), "--report", M_config.reportDir()},
+    };
+    for (const auto& folder : folders) {
+        std::string reason;
+        if (folder.used && !prepareWritableDirectory(folder.path, &reason)) {
+            fail(EXIT_BAD_OPTION, std::string("coach: ***ERROR*** cannot write into ") + folder.option + " ["
+                                      + printable(folder.path) + "]: " + reason);
+            return false;
+        }
     }
     return true;
 }
@@ -288,6 +326,7 @@ bool CoachAgent::handleStartOffline()
         return false;
     }
     M_client->setServerAlive(true);
+    M_replaying = true;
     sendInitCommand();
     return true;
 }
@@ -459,6 +498,9 @@ void CoachAgent::handleExit()
 {
     if (M_client && M_client->isServerAlive()) {
         doBye();
+    }
+    if (!M_registered && !M_replaying) {
+        return;
     }
     std::cout << M_config.teamName() << " coach: finished." << std::endl;
     M_report.setTeam(M_config.teamName(), M_worldmodel.ourSide());

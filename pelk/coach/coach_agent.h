@@ -6,6 +6,7 @@
 #include "pelk/coach/match_report.h"
 #include "pelk/coach/soccer_agent.h"
 #include "pelk/common/game_time.h"
+#include "pelk/param/param_parser.h"
 
 #include <chrono>
 #include <memory>
@@ -25,7 +26,7 @@ class CoachCommand;
 enum CoachExitStatus {
     EXIT_RAN = 0,           // registered and ran to its end; also --help
     EXIT_SIGNAL = 1,        // stopped by SIGINT, SIGTERM or SIGHUP ("(bye)" sent)
-    EXIT_BAD_OPTION = 2,    // an option value the coach cannot start with
+    EXIT_BAD_OPTION = 2,    // an option value, option file or folder the coach cannot start with
     EXIT_NO_SERVER = 3,     // no answer from the server within the silence limit
     EXIT_UNKNOWN_HOST = 4,  // the server's host name could not be resolved
     EXIT_REFUSED = 5,       // the server refused the registration, or its reply was unreadable
@@ -43,13 +44,26 @@ class TeamGraphic;
 // goodbye. Offline it replays a trace written by an earlier run.
 class CoachAgent : public SoccerAgent {
 public:
-    CoachAgent();
+    // default_team_name: the team coached without --team_name (an
+    // application's own team); empty: --team_name is required.
+    explicit CoachAgent(const std::string& default_team_name = std::string());
     ~CoachAgent() override;
 
+    // Reads the options ("--coach-config FILE" first, then the command line,
+    // which wins) and refuses, with EXIT_BAD_OPTION after one line on
+    // std::cerr and before anything is sent: an option file that cannot be
+    // read (missing, a folder, unreadable, empty), a value that cannot be
+    // read, a team name, host, port or version the coach cannot register
+    // with, and a folder that cannot be made or written when something will
+    // be written there (--log_dir with the trace or the debug log, --report).
     bool initImpl(CmdLineParser& cmd_parser) override;
     bool handleStart() override;
     void handleMessage() override;
     void handleTimeout(int timeout_count, int waited_msec) override;
+    // Says goodbye to a server still alive; then, only after a registration
+    // or once a replay's trace is open (a run that never got going has only
+    // its reason to say), prints "TEAM coach: finished." and the report's
+    // summary and writes the report's files.
     void handleExit() override;
 
     // EXIT_RAN until something failed; see CoachExitStatus.
@@ -104,8 +118,13 @@ protected:
 
 private:
     // Refuses the options the coach cannot connect without; rejected holds the
-    // long names whose value was missing or refused. False after one line.
-    bool checkStartOptions(const std::vector<std::string>& rejected);
+    // options whose value was missing or refused (those of the file at
+    // file_path with their line). False after one line; a missing value the
+    // coach can do without is warned about.
+    bool checkStartOptions(const std::vector<ParamRejection>& rejected, const std::string& file_path);
+    // Makes the folders the run writes into and checks they take files.
+    // False after one line.
+    bool prepareFolders();
     void sendInitCommand();
     // Sends text to the server and records it in the trace and the debug log.
     bool sendText(const std::string& text);
@@ -149,7 +168,9 @@ private:
     std::vector<std::string> M_sent_before_trace;  // commands sent before the trace opened
     std::set<std::pair<int, int>> M_team_graphic_ok_set;
     int M_exit_status = EXIT_RAN;
+    bool M_team_name_required;  // no default team name: --team_name must be given
     bool M_registered = false;
+    bool M_replaying = false;  // a replay's trace is open
     bool M_waiting_for_team = false;  // the server has not seen the team's players yet
     std::chrono::steady_clock::time_point M_first_init_time;
     std::chrono::steady_clock::time_point M_last_init_time;

@@ -11,7 +11,12 @@ class ParamMap;
 // read at start-up; read-only afterwards.
 class CoachConfig {
 public:
-    CoachConfig() = default;
+    // default_team_name: the team coached when no --team_name is given, shown
+    // by the help; empty (the library's own default): the option is required.
+    explicit CoachConfig(const std::string& default_team_name = std::string())
+        : M_team_name(default_team_name)
+    {
+    }
 
     // Registers every field as an option of map ("Coach options"), in the
     // order of the help output, each with its description.
@@ -68,7 +73,7 @@ public:
     bool debugAction() const { return M_debug_action; }
 
 private:
-    std::string M_team_name = "KESTRO_base";
+    std::string M_team_name;
     double M_version = 13.0;
     std::string M_coach_name = "Coach_base";
     bool M_use_coach_name = false;

@@ -1,6 +1,7 @@
 #include "pelk/coach/match_report.h"
 
 #include "pelk/coach/global_world_model.h"
+#include "pelk/common/directories.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include <sys/stat.h>
 
 namespace pelk {
 
@@ -32,28 +31,6 @@ std::string jsonString(const std::string& text)
         }
     }
     return out + "\"";
-}
-
-// mkdir -p: every missing folder of path.
-bool makeDirectories(const std::string& path)
-{
-    std::string partial;
-    std::stringstream parts(path);
-    std::string part;
-    if (!path.empty() && path[0] == '/') {
-        partial = "/";
-    }
-    while (std::getline(parts, part, '/')) {
-        if (part.empty()) {
-            continue;
-        }
-        partial += part + "/";
-        if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cassert>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 namespace pelk {
 
@@ -18,7 +20,58 @@ const char* const FRAMEWORK_BANNER =
     " Copyright (C) the pelk developers. MIT License.\n"
     "*****************************************************************\n";
 
+// The warnings about what no option map took; see init.
+void reportUnusedArguments(const CmdLineParser& parser, std::string (*shown)(const std::string&))
+{
+    const std::vector<std::string> unknown = parser.unknownOptions();
+    if (!unknown.empty()) {
+        std::string line = "coach: ***WARNING*** detected unsupported options: ";
+        std::vector<std::pair<std::string, std::string>> near;  // (unknown option, the known one it resembles)
+        for (const std::string& option : unknown) {
+            line += shown(option) + ' ';
+            const std::string name = option.substr(0, option.find(' '));
+            const std::string known = parser.nearestOption(name);
+            if (!known.empty()) {
+                near.emplace_back(shown(name), known);
+            }
+        }
+        if (!near.empty()) {
+            line.pop_back();
+            line += "; did you mean ";
+            if (unknown.size() == 1) {
+                line += near.front().second;
+            } else {
+                for (std::size_t i = 0; i < near.size(); ++i) {
+                    line += (i > 0 ? ", " : "") + near[i].second + " for " + near[i].first;
+                }
+            }
+            line += '?';
+        }
+        std::cerr << line << std::endl;
+    }
+
+    const std::vector<std::string> stray = parser.strayWords();
+    if (!stray.empty()) {
+        std::string line = "coach: ***WARNING*** ignored arguments that are not options:";
+        for (const std::string& word : stray) {
+            line += " [" + shown(word) + ']';
+        }
+        std::cerr << line << std::endl;
+    }
+}
+
 }  // namespace
+
+std::string SoccerAgent::printable(const std::string& text)
+{
+    std::string shown = text;
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    return shown;
+}
 
 bool SoccerAgent::init(BasicClient* client, int argc, const char* const* argv)
 {
@@ -39,6 +92,7 @@ bool SoccerAgent::init(BasicClient* client, int argc, const char* const* argv)
         M_client->setServerAlive(false);
         return false;
     }
+    reportUnusedArguments(cmd_parser, &SoccerAgent::printable);
     return true;
 }
 

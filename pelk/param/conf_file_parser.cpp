@@ -2,9 +2,12 @@
 
 #include "pelk/param/param_map.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <iostream>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace pelk {
 
@@ -52,17 +55,27 @@ bool ConfFileParser::stripGroup(std::string& line) const
 
 bool ConfFileParser::parse(ParamMap& param_map)
 {
+    M_error.clear();
+    struct stat st;
+    if (::stat(M_file_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        M_error = std::strerror(EISDIR);
+        return false;
+    }
+    errno = 0;
     std::ifstream fin(M_file_path.c_str());
     if (!fin.is_open()) {
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Failed to open config file [" << M_file_path << "]" << std::endl;
+        M_error = errno != 0 ? std::strerror(errno) : "cannot be opened";
         return false;
     }
 
     std::string line;
     int line_number = 0;
+    bool blank = true;
     while (std::getline(fin, line)) {
         ++line_number;
+        if (line.find_first_not_of(" \t\r") != std::string::npos) {
+            blank = false;
+        }
         if (isSkipped(line)) {
             continue;
         }
@@ -84,18 +97,25 @@ bool ConfFileParser::parse(ParamMap& param_map)
             continue;
         }
 
-        const ParamPtr param = param_map.findByLongName(name);
-        if (param && !param->parseValue(value)) {
-            std::cerr << "***ERROR*** ConfFileParser. "
-                      << "Parse error at line " << line_number << " name=[" << name << "] value=[" << value
-                      << "]" << std::endl;
+        const ParamPtr param = param_map.findByOptionName(name);
+        if (param && !param->parseValueQuietly(value)) {
+            ParamRejection rejection;
+            rejection.name = param->longName();
+            rejection.value = value;
+            rejection.line = line_number;
+            rejection.expected = param->valueKind();
+            M_rejections.push_back(rejection);
             M_rejected_names.push_back(param->longName());
         }
     }
 
     if (!fin.eof()) {
-        std::cerr << "***ERROR*** ConfFileParser. "
-                  << "Parser did not reach the end of file. [" << M_file_path << "]" << std::endl;
+        M_error = errno != 0 ? std::strerror(errno) : "cannot be read to its end";
+        return false;
+    }
+    if (blank) {
+        M_error = "the file is empty";
+        return false;
     }
     return true;
 }

@@ -25,29 +25,51 @@ bool isFalseWord(const std::string& text)
 }
 
 // Strict whole-text conversion; on failure the conversion's own text is
-// reported and the variable is left alone.
+// reported (when report is set) and the variable is left alone.
 template <typename Number>
-bool castNumber(const std::string& text, Number* value_ptr)
+bool castNumber(const std::string& text, Number* value_ptr, bool report)
 {
     try {
         const Number value = boost::lexical_cast<Number>(text);
         *value_ptr = value;
         return true;
     } catch (const boost::bad_lexical_cast& e) {
-        std::cerr << e.what() << "  [" << text << "]" << std::endl;
+        if (report) {
+            std::cerr << e.what() << "  [" << text << "]" << std::endl;
+        }
     }
     return false;
 }
 
-bool convertValue(const std::string& text, int* value_ptr) { return castNumber(text, value_ptr); }
+bool convertValue(const std::string& text, int* value_ptr, bool report)
+{
+    return castNumber(text, value_ptr, report);
+}
 
-bool convertValue(const std::string& text, double* value_ptr) { return castNumber(text, value_ptr); }
+bool convertValue(const std::string& text, double* value_ptr, bool report)
+{
+    return castNumber(text, value_ptr, report);
+}
 
 // Text is stored as given, blanks included.
-bool convertValue(const std::string& text, std::string* value_ptr)
+bool convertValue(const std::string& text, std::string* value_ptr, bool /*report*/)
 {
     *value_ptr = text;
     return true;
+}
+
+const char* kindOf(const int*) { return "an integer"; }
+
+const char* kindOf(const double*) { return "a number"; }
+
+const char* kindOf(const std::string*) { return "text"; }
+
+// Long names as people write them: '-' and '_' alike.
+std::string optionKey(const std::string& name)
+{
+    std::string key = name;
+    std::replace(key.begin(), key.end(), '-', '_');
+    return key;
 }
 
 std::ostream& printTyped(std::ostream& os, int value) { return os << value; }
@@ -96,7 +118,19 @@ ParamGeneric<ValueType>::ParamGeneric(const std::string& long_name, const std::s
 template <typename ValueType>
 bool ParamGeneric<ValueType>::parseValue(const std::string& text)
 {
-    return convertValue(text, M_value_ptr);
+    return convertValue(text, M_value_ptr, true);
+}
+
+template <typename ValueType>
+bool ParamGeneric<ValueType>::parseValueQuietly(const std::string& text)
+{
+    return convertValue(text, M_value_ptr, false);
+}
+
+template <typename ValueType>
+const char* ParamGeneric<ValueType>::valueKind() const
+{
+    return kindOf(M_value_ptr);
 }
 
 template <typename ValueType>
@@ -124,14 +158,22 @@ bool ParamGeneric<bool>::parseValue(const std::string& text)
     if (text.empty()) {
         return false;
     }
+    if (!parseValueQuietly(text)) {
+        std::cerr << PELK_PARAM_MAP_POS << " ***ERROR*** Unexpected value string: type bool. [" << text << "]"
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool ParamGeneric<bool>::parseValueQuietly(const std::string& text)
+{
     bool value = false;
     if (isTrueWord(text)) {
         value = true;
     } else if (isFalseWord(text)) {
         value = false;
     } else {
-        std::cerr << PELK_PARAM_MAP_POS << " ***ERROR*** Unexpected value string: type bool. [" << text << "]"
-                  << std::endl;
         return false;
     }
     *M_value_ptr = M_negate ? !value : value;
@@ -156,14 +198,22 @@ ParamSwitch::ParamSwitch(const std::string& long_name, const std::string& short_
 
 bool ParamSwitch::parseValue(const std::string& text)
 {
+    if (!parseValueQuietly(text)) {
+        std::cerr << PELK_PARAM_MAP_POS << " ***ERROR*** Unexpected value string: type switch. [" << text << "]"
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
+
+bool ParamSwitch::parseValueQuietly(const std::string& text)
+{
     bool value = false;
     if (text.empty() || isTrueWord(text)) {
         value = true;
     } else if (isFalseWord(text)) {
         value = false;
     } else {
-        std::cerr << PELK_PARAM_MAP_POS << " ***ERROR*** Unexpected value string: type switch. [" << text << "]"
-                  << std::endl;
         return false;
     }
     *M_value_ptr = M_negate ? !value : value;
@@ -304,7 +354,7 @@ ParamMap& ParamMap::add(ParamPtr param)
         return *this;
     }
 
-    if (M_long_name_map.count(long_name) != 0
+    if (M_long_name_map.count(long_name) != 0 || M_option_name_map.count(optionKey(long_name)) != 0
         || (!short_name.empty() && M_short_name_map.count(short_name) != 0)) {
         std::cerr << " ***ERROR*** "
                   << " the option name [" << long_name << "] or [" << short_name << "] has already been registered."
@@ -314,6 +364,7 @@ ParamMap& ParamMap::add(ParamPtr param)
 
     M_parameters.push_back(param);
     M_long_name_map[long_name] = param;
+    M_option_name_map[optionKey(long_name)] = param;
     if (!short_name.empty()) {
         M_short_name_map[short_name] = param;
     }
@@ -332,6 +383,7 @@ void ParamMap::remove(const std::string& long_name)
                                       [&](const ParamPtr& p) { return p->longName() == long_name; }),
                        M_parameters.end());
     M_long_name_map.erase(it);
+    M_option_name_map.erase(optionKey(long_name));
 
     if (!param->shortName().empty()) {
         const auto sit = M_short_name_map.find(param->shortName());
@@ -345,6 +397,12 @@ ParamPtr ParamMap::findByLongName(const std::string& long_name) const
 {
     const auto it = M_long_name_map.find(long_name);
     return it == M_long_name_map.end() ? ParamPtr() : it->second;
+}
+
+ParamPtr ParamMap::findByOptionName(const std::string& name) const
+{
+    const auto it = M_option_name_map.find(optionKey(name));
+    return it == M_option_name_map.end() ? ParamPtr() : it->second;
 }
 
 ParamPtr ParamMap::findByShortName(const std::string& short_name) const

@@ -27,6 +27,12 @@ public:
     // Converts text and stores it; false (with one line on std::cerr, if the
     // kind reports) leaves the variable unchanged.
     virtual bool parseValue(const std::string& text) = 0;
+    // As parseValue, without a word on any stream: for callers that report
+    // a refused value themselves.
+    virtual bool parseValueQuietly(const std::string& text) { return parseValue(text); }
+    // What the parameter takes, for a report of a refused value: "an
+    // integer", "a number", "yes or no", ...
+    virtual const char* valueKind() const { return "a valid value"; }
     // "--long [ -short ] <Value>"; switches have no " <Value>".
     virtual std::ostream& printUsage(std::ostream& os) const;
     virtual std::ostream& printValue(std::ostream& os) const = 0;
@@ -46,6 +52,8 @@ public:
     ParamGeneric(const std::string& long_name, const std::string& short_name, ValueType* value_ptr,
                  const char* description);
     bool parseValue(const std::string& text) override;
+    bool parseValueQuietly(const std::string& text) override;
+    const char* valueKind() const override;
     std::ostream& printValue(std::ostream& os) const override;
 
 private:
@@ -59,6 +67,8 @@ public:
                  const char* description, bool negate = false);
     bool isYesNo() const override { return true; }
     bool parseValue(const std::string& text) override;
+    bool parseValueQuietly(const std::string& text) override;
+    const char* valueKind() const override { return "yes or no (true, on, 1 / false, off, 0)"; }
     std::ostream& printValue(std::ostream& os) const override;
 
 private:
@@ -73,6 +83,8 @@ public:
                 const char* description, bool negate = false);
     bool isSwitch() const override { return true; }
     bool parseValue(const std::string& text) override;
+    bool parseValueQuietly(const std::string& text) override;
+    const char* valueKind() const override { return "on or off"; }
     std::ostream& printValue(std::ostream& os) const override;
 
 private:
@@ -149,6 +161,11 @@ public:
     // Exact lookups; an unknown name gives a null pointer.
     ParamPtr findByLongName(const std::string& long_name) const;
     ParamPtr findByShortName(const std::string& short_name) const;
+    // The lookup of a long name as people write options: '-' and '_' are
+    // the same character ("--log-dir" is "--log_dir", "--coach_config" is
+    // "--coach-config"). Registration refuses two long names that differ
+    // only there, so the answer is never ambiguous.
+    ParamPtr findByOptionName(const std::string& name) const;
 
     std::ostream& printHelp(std::ostream& os, bool with_default = true) const;
     std::ostream& printValues(std::ostream& os) const;
@@ -164,6 +181,7 @@ private:
     std::vector<ParamPtr> M_parameters;
     std::map<std::string, ParamPtr> M_long_name_map;
     std::map<std::string, ParamPtr> M_short_name_map;
+    std::map<std::string, ParamPtr> M_option_name_map;  // long names with every '-' made '_'
 };
 
 }  // namespace pelk

@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <iostream>
 
-KestroCoach::KestroCoach()
+KestroCoach::KestroCoach() : pelk::CoachAgent(DEFAULT_TEAM_NAME)
 {
     using namespace pelk;
     const std::shared_ptr<AudioMemory> memory = std::make_shared<AudioMemory>();
@@ -46,12 +46,6 @@ bool KestroCoach::initImpl(pelk::CmdLineParser& cmd_parser)
     if (cmd_parser.count("help") > 0) {
         my_options.printHelp(std::cout, true);
         return false;
-    }
-
-    if (cmd_parser.args().size() != cmd_parser.positionalArgs().size()) {
-        std::cerr << "coach: ***WARNING*** detected unsupported options: ";
-        cmd_parser.printUnparsed(std::cerr);
-        std::cerr << std::endl;
     }
 
     if (!result) {

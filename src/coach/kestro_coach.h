@@ -19,6 +19,9 @@ class PlayerType;
 // gives tired and booked players fresh legs at stoppages.
 class KestroCoach : public pelk::CoachAgent {
 public:
+    // The team coached when no --team_name is given.
+    static constexpr const char* DEFAULT_TEAM_NAME = "KESTRO_base";
+
     KestroCoach();
     ~KestroCoach() override;
 

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -541,15 +542,16 @@ TEST(CoachFaultsTest, DatagramsFromAnotherPortAreFollowedAndFromAnotherHostDropp
     EXPECT_EQ(stranger.receiveText(100), std::nullopt);
 }
 
-// A log directory that is missing or cannot take files: one line per log
-// that could not be opened, and the coach coaches on.
-TEST(CoachFaultsTest, AnUnusableLogDirectoryIsReportedAndTheCoachGoesOn)
+// A log directory that cannot take the logs the run would write stops the
+// start with one line, before the server hears anything; a missing one is
+// made, and the coach coaches into it.
+TEST(CoachFaultsTest, AnUnusableLogDirectoryStopsTheStartAMissingOneIsMade)
 {
     TempDir dir;
     {
         std::ofstream(dir.file("plain")) << "a file, not a directory\n";
     }
-    std::vector<std::string> log_dirs = {dir.file("missing"), dir.file("plain")};
+    std::vector<std::string> log_dirs = {dir.file("plain"), dir.file("plain/below")};
     if (::geteuid() != 0) {
         // The superuser writes into any directory; for others a read-only one is refused.
         ::mkdir(dir.file("read-only").c_str(), 0555);
@@ -561,28 +563,42 @@ TEST(CoachFaultsTest, AnUnusableLogDirectoryIsReportedAndTheCoachGoesOn)
             log_dirs.push_back("/sys");
         }
     }
+    const std::vector<std::string> logs = {"--log_mat", "--debug", "--debug_system", "--log_dir"};
     for (const std::string& log_dir : log_dirs) {
         SCOPED_TRACE(log_dir);
         FakeServer server;
         ChildProcess coach;
-        ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--log_mat", "--debug", "--debug_system", "--log_dir",
-                                                          log_dir})));
-        ASSERT_TRUE(server.receiveText(5000).has_value());
-        ASSERT_TRUE(server.send("(init l ok)"));
-        std::vector<std::string> commands;
-        for (long cycle = 0; cycle < 5; ++cycle) {
-            ASSERT_TRUE(server.send(seeGlobal(cycle)));
-            ASSERT_TRUE(server.send("(think)"));
-            EXPECT_TRUE(waitDone(server, commands)) << "cycle " << cycle;
-        }
-        ASSERT_TRUE(server.send("(hear 5 referee time_over)"));
-        EXPECT_EQ(coach.waitExit(5000), 0);
-        EXPECT_EQ(coach.stderrText(), "KESTRO_base coach:  Failed to open file [" + log_dir
-                                          + "/KESTRO_base-coach.log]\n"
-                                            "KESTRO_base coach:  Failed to open file ["
-                                          + log_dir + "/KESTRO_base-coachMAT.log]\n");
-        EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+        std::vector<std::string> args = logs;
+        args.push_back(log_dir);
+        ASSERT_TRUE(coach.start(COACH, serverArgs(server, args)));
+        EXPECT_EQ(coach.waitExit(5000), 2);
+        const std::string err = coach.stderrText();
+        const std::string line = "coach: ***ERROR*** cannot write into --log_dir [" + log_dir + "]: ";
+        EXPECT_EQ(err.compare(0, line.size(), line), 0) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(server.receive(200).has_value()) << "nothing sent";
     }
+
+    const std::string missing = dir.file("missing/logs");
+    FakeServer server;
+    ChildProcess coach;
+    std::vector<std::string> args = logs;
+    args.push_back(missing);
+    ASSERT_TRUE(coach.start(COACH, serverArgs(server, args)));
+    ASSERT_TRUE(server.receiveText(5000).has_value());
+    ASSERT_TRUE(server.send("(init l ok)"));
+    std::vector<std::string> commands;
+    for (long cycle = 0; cycle < 5; ++cycle) {
+        ASSERT_TRUE(server.send(seeGlobal(cycle)));
+        ASSERT_TRUE(server.send("(think)"));
+        EXPECT_TRUE(waitDone(server, commands)) << "cycle " << cycle;
+    }
+    ASSERT_TRUE(server.send("(hear 5 referee time_over)"));
+    EXPECT_EQ(coach.waitExit(5000), 0);
+    EXPECT_EQ(coach.stderrText(), "");
+    EXPECT_NE(readFile(missing + "/KESTRO_base-coachMAT.log").find(seeGlobal(4)), std::string::npos)
+        << "the trace holds the last view";
+    EXPECT_FALSE(readFile(missing + "/KESTRO_base-coach.log").empty());
 }
 
 }  // namespace

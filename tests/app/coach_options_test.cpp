@@ -188,17 +188,40 @@ TEST(CoachOptionsTest, UnknownOptionsAreWarnedAboutAndTheCoachRuns)
         << coach.stderrText();
 }
 
-TEST(CoachOptionsTest, AMissingConfigurationFileIsReportedAndTheCoachRuns)
+// Each row runs the program against the fake server: it registers, and its
+// standard error holds the warnings (then the line of the signal that ends it).
+TEST(CoachOptionsTest, NearMissesNameTheKnownOptionAndStrayWordsAreWarnedAbout)
 {
-    FakeServer server;
-    ChildProcess coach;
-    EXPECT_EQ(initTextFor(server, coach,
-                          {"--coach-config", "/nonexistent/coach.conf", "--host", "127.0.0.1", "--port",
-                           std::to_string(server.port())}),
-              "(init KESTRO_base (version 13))");
-    EXPECT_NE(coach.stderrText().find("***ERROR*** ConfFileParser. Failed to open config file [/nonexistent/coach.conf]\n"),
-              std::string::npos)
-        << coach.stderrText();
+    const std::string unsupported = "coach: ***WARNING*** detected unsupported options: ";
+    const std::string stray = "coach: ***WARNING*** ignored arguments that are not options: ";
+    const struct {
+        std::vector<std::string> args;
+        std::string init;
+        std::string warnings;
+    } cases[] = {
+        {{"--tema_name", "ALPHA"}, "(init KESTRO_base (version 13))",
+         unsupported + "--tema_name ALPHA; did you mean --team_name?\n"},
+        {{"--team-name", "ALPHA", "--hots", "x", "-x"}, "(init ALPHA (version 13))",
+         unsupported + "--hots x -x; did you mean --host for --hots?\n"},
+        {{"--prot", "6000", "--Version", "9", "--no_such_option", "7"}, "(init KESTRO_base (version 13))",
+         unsupported + "--prot 6000 --Version 9 --no_such_option 7; did you mean --port for --prot, "
+                       "--version for --Version?\n"},
+        {{"--no_such_option", "7"}, "(init KESTRO_base (version 13))", unsupported + "--no_such_option 7 \n"},
+        {{"foo", "--use_eye", "on", "bar"}, "(init KESTRO_base (version 13))", stray + "[foo] [bar]\n"},
+        {{"--tema_name", "A", "B"}, "(init KESTRO_base (version 13))",
+         unsupported + "--tema_name A; did you mean --team_name?\n" + stray + "[B]\n"},
+        {{"--log_ext"}, "(init KESTRO_base (version 13))",
+         "coach: ***WARNING*** no value for --log_ext: the option is ignored\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        FakeServer server;
+        ChildProcess coach;
+        std::vector<std::string> args = {"--host", "127.0.0.1", "--port", std::to_string(server.port())};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(initTextFor(server, coach, args), c.init);
+        EXPECT_EQ(coach.stderrText(), c.warnings + "Killed. Exiting...\n");
+    }
 }
 
 // In-process: what the options do to the debug log's levels and the client's mode.
@@ -224,6 +247,58 @@ TEST(CoachOptionsTest, DebugLevelsNeedTheDebugSwitch)
 {
     EXPECT_EQ(debugFlagsAfter({"--debug_world"}), 0);
     EXPECT_EQ(debugFlagsAfter({"--debug", "--debug_world"}), 4);
+}
+
+// Every option is written with dashes or underscores, on the command line
+// and in the option file alike.
+TEST(CoachOptionsTest, DashesAndUnderscoresSpellTheSameOption)
+{
+    pelk_test::TempDir dir;
+    const std::string dashes = dir.file("dashes.conf");
+    std::ofstream(dashes) << "team-name: FROMDASHES\nserver-wait-seconds = 3\n";
+    const std::string underscores = dir.file("underscores.conf");
+    std::ofstream(underscores) << "team_name: FROMFILE\n";
+    using Get = std::string (*)(const pelk::CoachConfig&);
+    const Get team = [](const pelk::CoachConfig& c) { return c.teamName(); };
+    const Get inference = [](const pelk::CoachConfig& c) { return c.typeInference(); };
+    const Get wait = [](const pelk::CoachConfig& c) { return std::to_string(c.serverWaitSeconds()); };
+    const Get eye = [](const pelk::CoachConfig& c) { return std::string(c.useEye() ? "on" : "off"); };
+    const Get mat = [](const pelk::CoachConfig& c) { return std::string(c.logMat() ? "on" : "off"); };
+    const Get tiles = [](const pelk::CoachConfig& c) { return std::to_string(c.maxTeamGraphicPerCycle()); };
+    const struct {
+        std::vector<std::string> args;
+        Get get;
+        std::string value;
+    } cases[] = {
+        {{"--type_inference", "motion"}, inference, "motion"},
+        {{"--type-inference", "motion"}, inference, "motion"},
+        {{"--type-inference=motion"}, inference, "motion"},
+        {{"--team-name", "ALPHA"}, team, "ALPHA"},
+        {{"--server-wait-seconds", "2"}, wait, "2"},
+        {{"--use-eye", "off"}, eye, "off"},
+        {{"--log-mat", "--log-dir", dir.path()}, mat, "on"},
+        {{"--max-team-graphic-per-cycle", "5"}, tiles, "5"},
+        {{"--coach-config", underscores}, team, "FROMFILE"},
+        {{"--coach_config", underscores}, team, "FROMFILE"},
+        {{"--coach_config=" + dashes}, team, "FROMDASHES"},
+        {{"--coach-config", dashes}, wait, "3"},
+        {{"--coach-config", dashes, "--team-name", "CMD"}, team, "CMD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        std::vector<std::string> args = {"coach"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<const char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(a.c_str());
+        }
+        KestroCoach coach;
+        pelk::BasicClient client;
+        pelk_test::OutputCapture capture;
+        ASSERT_TRUE(coach.init(&client, static_cast<int>(argv.size()), argv.data()));
+        EXPECT_EQ(c.get(coach.config()), c.value);
+        EXPECT_EQ(capture.err(), "") << "taken, not warned about";
+    }
 }
 
 TEST(CoachOptionsTest, EveryDebugSwitchSetsItsLevel)

@@ -499,13 +499,19 @@ TEST_F(CoachTest, WithoutHeteroNoTypesAreAssigned)
 
 // A second coach in the same process, as after a reconnection, does not
 // assign again.
-TEST_F(CoachTest, TheAssignmentHappensOncePerProcess)
+TEST_F(CoachTest, TheAssignmentHappensOncePerCoach)
 {
     start();
     registerWith(sevenTypes());
     for (int stopped = 2; stopped <= 11; ++stopped) {
         EXPECT_EQ(decide({seeGlobal(0)}).size(), stopped == 11 ? 10u : 0u) << "stopped " << stopped;
     }
+    for (int stopped = 12; stopped <= 15; ++stopped) {
+        EXPECT_EQ(decide({seeGlobal(0)}).size(), 0u) << "once: stopped " << stopped;
+    }
+
+    // A second coach in the same process keeps its own state: it makes its
+    // own assignment.
 
     pelk_test::FakeServer server2;
     pelk::BasicClient client2;
@@ -526,15 +532,12 @@ TEST_F(CoachTest, TheAssignmentHappensOncePerProcess)
         ASSERT_TRUE(pelk_test::waitReadable(client2.socketFd(), 2000));
         coach2.handleMessage();
     }
-    Texts texts;
+    int changes = 0;
     while (auto text = server2.receiveText(100)) {
-        if (*text != "(done)" && *text != "(eye on)") {
-            texts.push_back(*text);
-        }
+        changes += text->rfind("(change_player_type ", 0) == 0;
     }
     EXPECT_GE(coach2.currentTime().stopped, 11);
-    EXPECT_EQ(texts, Texts{});
-    EXPECT_EQ(capture.out(), "");
+    EXPECT_EQ(changes, 10);
 }
 
 TEST_F(CoachTest, SubstitutionsAfterKickOffAreLimitedAndChecked)

@@ -89,7 +89,12 @@ TEST(MainCoachTest, AnUnresolvableHostEndsAtOnce)
     EXPECT_NE(err.find("KESTRO_base coach: ***ERROR*** cannot reach the server: unknown host [" + host + "]\n"),
               std::string::npos)
         << err;
-    EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+    // The run never started: its reason is all it says, no end, no report.
+    const std::string out = coach.stdoutText();
+    const std::string program_rule = std::string(65, '-') + "\n built on the pelk base team framework\n"
+                                     + FRAMEWORK_RULE + "\n";
+    ASSERT_GE(out.size(), program_rule.size());
+    EXPECT_EQ(out.substr(out.size() - program_rule.size()), program_rule) << "nothing after the banners:\n" << out;
 }
 
 TEST(MainCoachTest, ASilentServerIsGivenUpAfterTheWaitLimit)
@@ -171,7 +176,9 @@ TEST(MainCoachTest, TheEndsOfARun)
         }
         EXPECT_EQ(sent, c.sent) << c.messages[0];
         EXPECT_EQ(coach.stderrText(), c.err);
-        EXPECT_NE(coach.stdoutText().find("KESTRO_base coach: finished.\n"), std::string::npos);
+        // Only a registered run tells of its end.
+        EXPECT_EQ(coach.stdoutText().find("KESTRO_base coach: finished.\n") != std::string::npos, c.status == 0)
+            << coach.stdoutText();
     }
 }
 

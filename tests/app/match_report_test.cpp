@@ -7,8 +7,10 @@
 #include "pelk/coach/global_world_model.h"
 #include "pelk/coach/match_report.h"
 #include "pelk/param/server_param.h"
+
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/output_capture.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +369,9 @@ TEST(MatchReportTest, TheChartsOfARecordedMatchHaveLegendsScalesAndTheirHoverTex
               std::string::npos);
 }
 
-TEST(MatchReportTest, AnUnwritableReportFolderIsReportedAndTheRunGoesOn)
+// A report folder that cannot be made is found at the start, before the
+// replay: the run stops with status 2 and one line, and reports nothing.
+TEST(MatchReportTest, AnUnwritableReportFolderStopsTheStart)
 {
     pelk_test::TempDir dir;
     ASSERT_TRUE(pelk_test::unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz",
@@ -376,10 +380,31 @@ TEST(MatchReportTest, AnUnwritableReportFolderIsReportedAndTheRunGoesOn)
     pelk_test::ChildProcess replay;
     ASSERT_TRUE(replay.start(COACH, {"--client_source_type", "MAT", "--log_dir", dir.path(), "--report",
                                      dir.file("plain/reports")}));
-    EXPECT_EQ(replay.waitExit(20000), 0);
-    EXPECT_NE(replay.stderrText().find("KESTRO_base coach: ***ERROR*** cannot make the report folder " +
-                                       dir.file("plain/reports") + ": "),
-              std::string::npos)
-        << replay.stderrText();
-    EXPECT_NE(replay.stdoutText().find("KESTRO_base coach: report: messages heard"), std::string::npos);
+    EXPECT_EQ(replay.waitExit(20000), 2);
+    EXPECT_EQ(replay.stderrText(),
+              "coach: ***ERROR*** cannot write into --report [" + dir.file("plain/reports") + "]: Not a directory\n");
+    EXPECT_EQ(replay.stdoutText().find(" report: "), std::string::npos) << replay.stdoutText();
+}
+
+// The folder made at the end, in-process: with its parents, or one line when
+// it cannot be (it went away during the match).
+TEST(MatchReportTest, TheFilesGoIntoAFolderMadeWithItsParents)
+{
+    pelk_test::TempDir dir;
+    pelk::MatchReport report;
+    report.setTeam("KESTRO_base", pelk::LEFT);
+    {
+        pelk_test::OutputCapture capture;
+        EXPECT_TRUE(report.writeFiles(dir.file("a/b/reports")));
+        EXPECT_EQ(capture.err(), "");
+    }
+    EXPECT_NE(pelk_test::readText(dir.file("a/b/reports/report.json")).find("\"team\": \"KESTRO_base\""),
+              std::string::npos);
+    EXPECT_NE(pelk_test::readText(dir.file("a/b/reports/report.html")).find("</html>"), std::string::npos);
+
+    std::ofstream(dir.file("plain")).close();
+    pelk_test::OutputCapture capture;
+    EXPECT_FALSE(report.writeFiles(dir.file("plain/reports")));
+    EXPECT_EQ(capture.err(), "KESTRO_base coach: ***ERROR*** cannot make the report folder " + dir.file("plain/reports")
+                                 + ": Not a directory\n");
 }

@@ -236,6 +236,8 @@ TEST_F(AgentTest, SilenceWithEyeOffChecksTheBallUntilTwiceTheLimit)
 TEST_F(AgentTest, ByeAtExitOnlyWhileTheServerIsAlive)
 {
     start();
+    burst({"(init l ok)", seeGlobal(1)});
+    sent();
     pelk_test::OutputCapture capture;
     coach.handleExit();
     EXPECT_EQ(sent(), Texts{"(bye)"});
@@ -246,11 +248,23 @@ TEST_F(AgentTest, ByeAtExitOnlyWhileTheServerIsAlive)
     const std::string end = "KESTRO_base coach: finished.\n"
                             "KESTRO_base coach: report: own types asked 0, acknowledged 0\n"
                             "KESTRO_base coach: report: opponent types none changed\n"
-                            "KESTRO_base coach: report: substitutions l none\n"
-                            "KESTRO_base coach: report: substitutions r none\n"
+                            "KESTRO_base coach: report: substitutions l (own) none\n"
+                            "KESTRO_base coach: report: substitutions r (opponent) none\n"
                             "KESTRO_base coach: report: logo tiles acknowledged 0, freeform messages sent 0\n"
                             "KESTRO_base coach: report: messages heard none\n";
     EXPECT_EQ(capture.out(), end + end);
+}
+
+// A run that never registered has nothing to report: a goodbye to the server
+// it may have reached, and not a word.
+TEST_F(AgentTest, AnEndBeforeTheRegistrationSaysGoodbyeAndNothingElse)
+{
+    start();
+    pelk_test::OutputCapture capture;
+    coach.handleExit();
+    EXPECT_EQ(sent(), Texts{"(bye)"});
+    EXPECT_EQ(capture.out(), "");
+    EXPECT_EQ(capture.err(), "");
 }
 
 TEST_F(AgentTest, UnreadableSensoryTimeIsReportedAndIgnored)

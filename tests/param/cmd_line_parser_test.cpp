@@ -20,8 +20,6 @@ namespace {
 using Args = std::list<std::string>;
 using Strings = std::vector<std::string>;
 
-const char* const kCastError = "bad lexical cast: source type value could not be interpreted as target";
-
 // Builds the parser the way main() does, with a program name in front.
 CmdLineParser fromArgv(const Strings& args)
 {
@@ -120,51 +118,53 @@ TEST_F(CmdLineParserTest, RepeatedOptionsCountAndTheLastWins)
     EXPECT_EQ(parser.count("host"), 0);
 }
 
-TEST_F(CmdLineParserTest, MissingValueKeepsTheOption)
+TEST_F(CmdLineParserTest, AMissingValueRejectsTheOptionQuietly)
 {
-    struct Case {
-        Args args;
-        std::string err;
-    };
-    const Case cases[] = {
-        {{"--port"}, "***ERROR*** CmdLineParser. No value for [--port]\n"},
-        {{"-p"}, "***ERROR*** CmdLineParser. No value for [--p]\n"},
-    };
-    for (const Case& c : cases) {
-        CmdLineParser parser(c.args);
+    for (const Args& args : {Args{"--port"}, Args{"-p"}}) {
+        SCOPED_TRACE(args.front());
+        CmdLineParser parser(args);
         OutputCapture capture;
-        EXPECT_FALSE(parser.parse(M_coach));
-        EXPECT_EQ(capture.err(), c.err);
-        EXPECT_EQ(parser.args(), c.args);
-        EXPECT_TRUE(parser.positionalArgs().empty());
+        EXPECT_TRUE(parser.parse(M_coach));
+        EXPECT_EQ(capture.err(), "");
+        EXPECT_TRUE(parser.args().empty()) << "the rejected option is taken off the arguments";
         EXPECT_EQ(parser.count("port"), 0);
         EXPECT_EQ(M_port, 6002);
+        ASSERT_EQ(parser.rejections().size(), 1u);
+        const pelk::ParamRejection& r = parser.rejections().front();
+        EXPECT_EQ(r.name, "port");
+        EXPECT_TRUE(r.missing);
+        EXPECT_EQ(r.value, "");
+        EXPECT_EQ(r.line, 0);
+        EXPECT_EQ(r.expected, "an integer");
     }
 }
 
-TEST_F(CmdLineParserTest, InvalidValueStaysAndTheWalkGoesOn)
+TEST_F(CmdLineParserTest, AnInvalidValueIsRejectedWithItsOptionAndTheWalkGoesOn)
 {
-    CmdLineParser parser(Args{"--port", "abc", "--host", "h"});
+    CmdLineParser parser(Args{"--port", "abc", "--host", "h", "--use_eye", "maybe"});
     OutputCapture capture;
-    EXPECT_FALSE(parser.parse(M_coach));
-    EXPECT_EQ(capture.err(), std::string(kCastError) + "  [abc]\n"
-                                 + "***ERROR*** CmdLineParser. Invalid value. name=[port] value=[abc]\n");
+    EXPECT_TRUE(parser.parse(M_coach));
+    EXPECT_EQ(capture.err(), "") << "the caller reports";
     EXPECT_EQ(M_port, 6002);
     EXPECT_EQ(M_host, "h");
-    EXPECT_EQ(parser.args(), (Args{"--port", "abc"}));
-    EXPECT_EQ(parser.positionalArgs(), (Strings{"abc"}));
+    EXPECT_FALSE(M_use_eye);
+    EXPECT_TRUE(parser.args().empty());
     EXPECT_EQ(parser.parsedNames(), (Strings{"host"}));
-
-    EXPECT_EQ(parser.rejectedNames(), (Strings{"port"}));
+    EXPECT_EQ(parser.rejectedNames(), (Strings{"port", "use_eye"}));
+    ASSERT_EQ(parser.rejections().size(), 2u);
+    EXPECT_EQ(parser.rejections()[0].value, "abc");
+    EXPECT_FALSE(parser.rejections()[0].missing);
+    EXPECT_EQ(parser.rejections()[0].expected, "an integer");
+    EXPECT_EQ(parser.rejections()[1].value, "maybe");
+    EXPECT_EQ(parser.rejections()[1].expected, "yes or no (true, on, 1 / false, off, 0)");
 
     // A following long option is never the value: the option has none.
     CmdLineParser second(Args{"-p", "--verbose"});
-    capture.clear();
-    EXPECT_FALSE(second.parse(M_coach));
-    EXPECT_EQ(capture.err(), "***ERROR*** CmdLineParser. No value for [--p]\n");
+    EXPECT_TRUE(second.parse(M_coach));
     EXPECT_TRUE(M_verbose);
-    EXPECT_EQ(second.args(), (Args{"-p"}));
+    EXPECT_TRUE(second.args().empty());
     EXPECT_EQ(second.rejectedNames(), (Strings{"port"}));
+    EXPECT_TRUE(second.rejections().front().missing);
 }
 
 TEST_F(CmdLineParserTest, UnknownOptionsAndPositionalArguments)
@@ -172,7 +172,7 @@ TEST_F(CmdLineParserTest, UnknownOptionsAndPositionalArguments)
     CmdLineParser parser(Args{"-", "word", "-q", "--unknown", "--", "--port", "1", "x"});
     OutputCapture capture;
     EXPECT_FALSE(parser.parse(M_coach));
-    EXPECT_EQ(capture.err(), "***ERROR*** CmdLineParser. Empty parameter name\n");
+    EXPECT_EQ(capture.err(), "");
     EXPECT_EQ(parser.args(), (Args{"-", "word", "-q", "--unknown", "--", "x"}));
     EXPECT_EQ(parser.positionalArgs(), (Strings{"-", "word", "x"}));
     EXPECT_EQ(M_port, 1);
@@ -184,6 +184,114 @@ TEST_F(CmdLineParserTest, UnknownOptionsAndPositionalArguments)
     // Positional arguments are rebuilt by every parse, not accumulated.
     EXPECT_FALSE(parser.parse(M_system));
     EXPECT_EQ(parser.positionalArgs(), (Strings{"-", "word", "x"}));
+}
+
+// What no map took, sorted for a report: an unknown option takes the word
+// right behind it on the command line; any other word is stray.
+TEST_F(CmdLineParserTest, UnknownOptionsTakeTheWordBehindThemOtherWordsAreStray)
+{
+    struct Case {
+        Strings argv;
+        Strings unknown;
+        Strings stray;
+    };
+    const Case cases[] = {
+        {{"--no_such", "7", "-x"}, {"--no_such 7", "-x"}, {}},
+        {{"foo", "--port", "1", "bar"}, {}, {"foo", "bar"}},
+        {{"--no_such", "7", "foo"}, {"--no_such 7"}, {"foo"}},
+        // Applied options in between do not make a word the value of an unknown one.
+        {{"--no_such", "--port", "1", "foo"}, {"--no_such"}, {"foo"}},
+        {{"--no_such", "-v", "foo"}, {"--no_such"}, {"foo"}},
+        {{"--no_such=7"}, {"--no_such 7"}, {}},
+        // A switch takes no value: a word after it is stray.
+        {{"-v", "off"}, {}, {"off"}},
+        {{"--port", "1"}, {}, {}},
+        {{"-", "--"}, {"--"}, {"-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.argv));
+        CmdLineParser parser = fromArgv(c.argv);
+        parser.parse(M_system);
+        parser.parse(M_coach);
+        EXPECT_EQ(parser.unknownOptions(), c.unknown);
+        EXPECT_EQ(parser.strayWords(), c.stray);
+    }
+}
+
+TEST_F(CmdLineParserTest, DashesAndUnderscoresInANameAreTheSame)
+{
+    std::string log_dir = "/tmp";
+    ParamMap map("more");
+    map.add()("log_dir", "", &log_dir);
+    struct Case {
+        Strings argv;
+        std::string config;
+        std::string log_dir;
+    };
+    const Case cases[] = {
+        {{"--coach-config", "a"}, "a", "/tmp"},
+        {{"--coach_config", "b"}, "b", "/tmp"},
+        {{"--coach_config=c", "--log-dir=d"}, "c", "d"},
+        {{"--log-dir", "e"}, "", "e"},
+        {{"--log_dir", "f"}, "", "f"},
+        {{"--log--dir", "g"}, "", "/tmp"},  // one character for one character
+        {{"--Log_dir", "h"}, "", "/tmp"},   // letter case counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.argv));
+        M_config.clear();
+        log_dir = "/tmp";
+        CmdLineParser parser = fromArgv(c.argv);
+        parser.parse(M_system);
+        parser.parse(map);
+        EXPECT_EQ(M_config, c.config);
+        EXPECT_EQ(log_dir, c.log_dir);
+        for (const std::string& name : parser.parsedNames()) {
+            EXPECT_TRUE(name == "coach-config" || name == "log_dir") << "the registered name is counted: " << name;
+        }
+    }
+}
+
+TEST_F(CmdLineParserTest, TheNearestKnownOptionOfAnUnknownOne)
+{
+    std::string team_name;
+    std::string type_inference;
+    int substitutions_from = 0;
+    ParamMap map("more");
+    map.add()("team_name", "t", &team_name)("type_inference", "", &type_inference)(
+        "substitutions_from", "", &substitutions_from);
+    const struct {
+        const char* arg;
+        const char* nearest;
+    } cases[] = {
+        {"--tema_name", "--team_name"},          // two letters swapped
+        {"--team-nam", "--team_name"},           // a letter missing, a dash for the underscore
+        {"--TEAM_NAME", "--team_name"},          // letter case
+        {"-team_name", "--team_name"},           // one dash
+        {"--prot", "--port"},
+        {"--hots", "--host"},
+        {"--substitution_from", "--substitutions_from"},
+        {"--type_inferense", "--type_inference"},
+        {"--helpp", "--help"},                   // the system options count too
+        {"--coach-conf", "--coach-config"},
+        {"--pt", ""},                            // "port" is two edits away: too far for so short a name
+        {"--no_such_option", ""},
+        {"--team", ""},
+        {"-x", ""},                              // one letter resembles too many names
+        {"--", ""},
+        {"word", ""},                            // not an option
+    };
+    CmdLineParser parser(Args{});
+    parser.parse(M_system);
+    parser.parse(M_coach);
+    parser.parse(map);
+    for (const auto& c : cases) {
+        EXPECT_EQ(parser.nearestOption(c.arg), c.nearest) << c.arg;
+    }
+    // Only the maps parsed so far are known.
+    CmdLineParser fresh(Args{});
+    fresh.parse(M_system);
+    EXPECT_EQ(fresh.nearestOption("--prot"), "");
 }
 
 TEST_F(CmdLineParserTest, ASwitchTakesNoValue)
@@ -204,18 +312,16 @@ TEST_F(CmdLineParserTest, AFollowingLongOptionIsNeverTakenAsAValue)
         std::string host;
         bool use_eye;
         Strings rejected;
-        std::string err;
     };
     const Case cases[] = {
-        {{"--host", "--port", "6100"}, 6100, "localhost", false, {"host"},
-         "***ERROR*** CmdLineParser. No value for [--host]\n"},
-        {{"--port", "--host", "h"}, 6002, "h", false, {"port"}, "***ERROR*** CmdLineParser. No value for [--port]\n"},
+        {{"--host", "--port", "6100"}, 6100, "localhost", false, {"host"}},
+        {{"--port", "--host", "h"}, 6002, "h", false, {"port"}},
         // A yes/no option without a value means yes.
-        {{"--use_eye", "--port", "6100"}, 6100, "localhost", true, {}, ""},
-        {{"--port", "6100", "--use_eye"}, 6100, "localhost", true, {}, ""},
-        {{"--use_eye", "off", "--port", "6100"}, 6100, "localhost", false, {}, ""},
+        {{"--use_eye", "--port", "6100"}, 6100, "localhost", true, {}},
+        {{"--port", "6100", "--use_eye"}, 6100, "localhost", true, {}},
+        {{"--use_eye", "off", "--port", "6100"}, 6100, "localhost", false, {}},
         // One dash is still a value: negative numbers and such.
-        {{"--host", "-x", "--port", "-5"}, -5, "-x", false, {}, ""},
+        {{"--host", "-x", "--port", "-5"}, -5, "-x", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -229,6 +335,6 @@ TEST_F(CmdLineParserTest, AFollowingLongOptionIsNeverTakenAsAValue)
         EXPECT_EQ(M_host, c.host);
         EXPECT_EQ(M_use_eye, c.use_eye);
         EXPECT_EQ(parser.rejectedNames(), c.rejected);
-        EXPECT_EQ(capture.err(), c.err);
+        EXPECT_EQ(capture.err(), "");
     }
 }

@@ -18,8 +18,6 @@ using pelk_test::OutputCapture;
 
 namespace {
 
-const char* const kCastError = "bad lexical cast: source type value could not be interpreted as target";
-
 // A map like the coach's options, and a private directory for the files.
 class ConfFileParserTest : public ::testing::Test {
 protected:
@@ -84,9 +82,25 @@ TEST_F(ConfFileParserTest, SeparatorsCommentsAndBlankLines)
     EXPECT_EQ(M_ratio, 0.25);
     EXPECT_TRUE(M_verbose);
     EXPECT_TRUE(M_use_eye);
-    // Only the last line is reported: names are long names, matched exactly.
-    EXPECT_EQ(capture.err(), std::string(kCastError) + "  []\n"
-                                 + "***ERROR*** ConfFileParser. Parse error at line 15 name=[port] value=[]\n");
+    // Only the last line is refused: names are long names, letter case counts.
+    EXPECT_EQ(capture.err(), "") << "the caller reports";
+    ASSERT_EQ(parser.rejections().size(), 1u);
+    EXPECT_EQ(parser.rejections()[0].name, "port");
+    EXPECT_EQ(parser.rejections()[0].value, "");
+    EXPECT_EQ(parser.rejections()[0].line, 15);
+    EXPECT_EQ(parser.rejections()[0].expected, "an integer");
+    EXPECT_EQ(parser.error(), "");
+}
+
+TEST_F(ConfFileParserTest, NamesAreWrittenWithDashesOrUnderscores)
+{
+    std::string log_dir = "/tmp";
+    M_map.add()("log_dir", "", &log_dir)("coach-config", "", &M_host);
+    ConfFileParser parser(writeFile("dashes.conf", "log-dir: /var/log\ncoach_config = x.conf\nuse-eye on\n"), ":=", "");
+    EXPECT_TRUE(parser.parse(M_map));
+    EXPECT_EQ(log_dir, "/var/log");
+    EXPECT_EQ(M_host, "x.conf");
+    EXPECT_TRUE(M_use_eye);
 }
 
 TEST_F(ConfFileParserTest, OnlyTheFirstDelimiterSeparates)
@@ -108,7 +122,7 @@ TEST_F(ConfFileParserTest, OnlyTheFirstDelimiterSeparates)
     }
 }
 
-TEST_F(ConfFileParserTest, BadLinesAreReportedWithTheirNumberAndSkipped)
+TEST_F(ConfFileParserTest, BadLinesAreKeptWithTheirNumberAndSkipped)
 {
     const std::string path = writeFile("bad.conf",
                                        "# options\n"
@@ -124,30 +138,46 @@ TEST_F(ConfFileParserTest, BadLinesAreReportedWithTheirNumberAndSkipped)
     EXPECT_FALSE(M_use_eye);
     EXPECT_EQ(M_ratio, 0.5);
     EXPECT_EQ(M_host, "remote");
-    const std::string err = capture.err();
-    EXPECT_EQ(err.substr(0, err.find("param_map:")),
-              std::string(kCastError) + "  [=]\n"
-                  + "***ERROR*** ConfFileParser. Parse error at line 2 name=[port] value=[=]\n");
-    EXPECT_NE(err.find(" ***ERROR*** Unexpected value string: type bool. [maybe]\n"
-                       "***ERROR*** ConfFileParser. Parse error at line 5 name=[use_eye] value=[maybe]\n"),
-              std::string::npos)
-        << err;
+    EXPECT_EQ(capture.err(), "");
+    ASSERT_EQ(parser.rejections().size(), 2u);
+    EXPECT_EQ(parser.rejectedNames(), (std::vector<std::string>{"port", "use_eye"}));
+    EXPECT_EQ(parser.rejections()[0].value, "=");
+    EXPECT_EQ(parser.rejections()[0].line, 2);
+    EXPECT_EQ(parser.rejections()[1].value, "maybe");
+    EXPECT_EQ(parser.rejections()[1].line, 5);
+    EXPECT_EQ(parser.rejections()[1].expected, "yes or no (true, on, 1 / false, off, 0)");
+    EXPECT_FALSE(parser.rejections()[1].missing);
 }
 
-TEST_F(ConfFileParserTest, UnreadableFiles)
+// A file that cannot be read, or says nothing at all, is refused with the
+// reason; a file of comments alone is read.
+TEST_F(ConfFileParserTest, UnreadableAndEmptyFiles)
 {
-    const std::string missing = M_dir + "/missing.conf";
-    ConfFileParser parser(missing, ":=", "");
-    OutputCapture capture;
-    EXPECT_FALSE(parser.parse(M_map));
-    EXPECT_EQ(capture.err(), "***ERROR*** ConfFileParser. Failed to open config file [" + missing + "]\n");
-
-    // A directory opens but cannot be read to its end.
-    capture.clear();
-    ConfFileParser dir_parser(M_dir, ":=", "");
-    EXPECT_TRUE(dir_parser.parse(M_map));
-    EXPECT_EQ(capture.err(), "***ERROR*** ConfFileParser. Parser did not reach the end of file. [" + M_dir + "]\n");
-    EXPECT_EQ(M_port, 6002);
+    struct Case {
+        const char* what;
+        std::string path;
+        bool parsed;
+        std::string error;
+    };
+    const std::string comments = writeFile("comments.conf", "# port: 7000\n");
+    const std::vector<Case> cases = {
+        {"missing", M_dir + "/missing.conf", false, "No such file or directory"},
+        {"a folder", M_dir, false, "Is a directory"},
+        {"empty", writeFile("empty.conf", ""), false, "the file is empty"},
+        {"blanks", writeFile("blank.conf", " \n\t\r\n\n"), false, "the file is empty"},
+        // Read by the superuser too: the read itself fails.
+        {"unreadable", "/proc/self/mem", false, "Input/output error"},
+        {"comments alone", comments, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfFileParser parser(c.path, ":=", "");
+        OutputCapture capture;
+        EXPECT_EQ(parser.parse(M_map), c.parsed);
+        EXPECT_EQ(parser.error(), c.error);
+        EXPECT_EQ(capture.err(), "");
+        EXPECT_EQ(M_port, 6002);
+    }
 }
 
 TEST_F(ConfFileParserTest, GroupPrefixIsRequiredAndRemoved)

@@ -401,3 +401,91 @@ TEST(ParamMapTest, HelpBreaksAfterAVeryWideGap)
         EXPECT_EQ(help(map, false), expected) << "gap " << n;
     }
 }
+
+TEST(ParamMapTest, OptionNamesTakeADashForAnUnderscoreAndBack)
+{
+    int log_dir = 0;
+    int config = 0;
+    ParamMap map("test");
+    map.add()("log_dir", "", &log_dir)("coach-config", "", &config);
+    const struct {
+        const char* name;
+        const int* target;  // null: no parameter
+    } cases[] = {
+        {"log_dir", &log_dir},  {"log-dir", &log_dir},  {"coach-config", &config}, {"coach_config", &config},
+        {"log__dir", nullptr},  {"Log_dir", nullptr},   {"logdir", nullptr},       {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParamPtr found = map.findByOptionName(c.name);
+        if (!c.target) {
+            EXPECT_FALSE(found);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        log_dir = config = 0;
+        EXPECT_TRUE(found->parseValue("5"));
+        EXPECT_EQ(*c.target, 5);
+        EXPECT_EQ(log_dir + config, 5) << "the other one is untouched";
+    }
+    // The exact lookup (server messages) stays exact.
+    EXPECT_FALSE(map.findByLongName("log-dir"));
+
+    // Two names one spelling apart would make the lookup ambiguous.
+    int other = 0;
+    {
+        OutputCapture capture;
+        map.add()("log-dir", "", &other);
+        EXPECT_EQ(capture.err(), " ***ERROR***  the option name [log-dir] or [] has already been registered.\n");
+    }
+    EXPECT_EQ(map.parameters().size(), 2u);
+    map.remove("log_dir");
+    EXPECT_FALSE(map.findByOptionName("log-dir"));
+    map.add()("log-dir", "", &other);
+    EXPECT_EQ(map.findByOptionName("log_dir"), map.findByLongName("log-dir"));
+}
+
+// The quiet form converts as parseValue does, without a word, and the kind
+// names what the parameter takes.
+TEST(ParamMapTest, TheQuietFormConvertsAlikeWithoutAWord)
+{
+    struct Vars {
+        int i = 1;
+        double d = 1.0;
+        std::string s = "x";
+        bool b = false;
+        bool sw = false;
+        ParamMap map{"test"};
+        Vars() { map.add()("i", "", &i)("d", "", &d)("s", "", &s)("b", "", &b)("sw", "", BoolSwitch(&sw)); }
+    };
+    const char* const yes_no = "yes or no (true, on, 1 / false, off, 0)";
+    const struct {
+        const char* name;
+        const char* text;
+        bool ok;
+        const char* kind;
+    } cases[] = {
+        {"i", "12", true, "an integer"}, {"i", "12x", false, "an integer"}, {"i", "", false, "an integer"},
+        {"d", "1.5", true, "a number"},  {"d", "1,5", false, "a number"},   {"s", "any", true, "text"},
+        {"b", "on", true, yes_no},       {"b", "maybe", false, yes_no},     {"b", "", false, yes_no},
+        {"sw", "", true, "on or off"},   {"sw", "off", true, "on or off"},  {"sw", "maybe", false, "on or off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " [" + c.text + "]");
+        Vars loud;
+        Vars quiet;
+        {
+            OutputCapture capture;
+            EXPECT_EQ(loud.map.findByLongName(c.name)->parseValue(c.text), c.ok);
+        }
+        OutputCapture capture;
+        EXPECT_EQ(quiet.map.findByLongName(c.name)->parseValueQuietly(c.text), c.ok);
+        EXPECT_EQ(capture.err(), "");
+        std::ostringstream loud_values;
+        std::ostringstream quiet_values;
+        loud.map.printValues(loud_values);
+        quiet.map.printValues(quiet_values);
+        EXPECT_EQ(quiet_values.str(), loud_values.str());
+        EXPECT_STREQ(quiet.map.findByLongName(c.name)->valueKind(), c.kind);
+    }
+}

@@ -21,9 +21,12 @@
 
 namespace pelk_test {
 
-// Records the game time of every decision.
+// Records the game time of every decision. Its team is KESTRO_base unless
+// told otherwise, as in the recorded traces.
 class RecordingCoach : public pelk::CoachAgent {
 public:
+    RecordingCoach() : pelk::CoachAgent("KESTRO_base") {}
+
     std::vector<pelk::GameTime> decisions;
 
 protected:
