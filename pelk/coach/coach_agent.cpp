@@ -305,8 +305,9 @@ bool CoachAgent::handleStart()
     }
 
     if (!M_client->connectTo(M_config.host().c_str(), M_config.port(), M_config.intervalMsec())) {
-        fail(EXIT_UNKNOWN_HOST,
-             M_config.teamName() + " coach: ***ERROR*** cannot reach the server: unknown host [" + M_config.host() + "]");
+        const std::string& why = M_client->connectError();
+        fail(EXIT_UNKNOWN_HOST, M_config.teamName() + " coach: ***ERROR*** cannot reach the server: unknown host ["
+                                    + M_config.host() + "]" + (why.empty() ? "" : " (" + why + ")"));
         return false;
     }
 

@@ -60,12 +60,13 @@ bool BasicClient::connectTo(const char* host, int port, int interval_msec)
 
     M_socket = std::make_shared<UDPSocket>(host, static_cast<std::uint16_t>(port));
     if (M_socket->fd() != -1) {
+        M_connect_error.clear();
         M_server_alive = true;
         setIntervalMSec(interval_msec);
         return true;
     }
 
-    std::cerr << "BasicClinet::connectTo() Failed to create connection." << std::endl;
+    M_connect_error = M_socket->error();
     M_server_alive = false;
     return false;
 }

@@ -39,9 +39,13 @@ public:
     BasicClient(const BasicClient&) = delete;
     BasicClient& operator=(const BasicClient&) = delete;
 
-    // Online only: creates the socket towards host:port. False (with a report)
-    // when the socket cannot be used; the server is then not alive.
+    // Online only: creates the socket towards host:port. False when the
+    // socket cannot be used (connectError() says why; nothing is printed);
+    // the server is then not alive.
     bool connectTo(const char* host, int port, int interval_msec);
+    // Why the last connectTo failed (the resolver's or the system's words);
+    // empty after a success.
+    const std::string& connectError() const { return M_connect_error; }
 
     // Runs until the agent marks the server not alive (or the replay runs out),
     // then calls the agent's handleExit. Returns at once, without handleExit,
@@ -110,6 +114,7 @@ private:
     bool M_offline_pending = false;  // M_offline_trace holds a line not yet handed out
     ClientMode M_client_mode = ONLINE;
     std::shared_ptr<UDPSocket> M_socket;
+    std::string M_connect_error;
     bool M_server_alive = false;
     int M_interval_msec = 10;
     char M_buffer[MAX_MESSAGE + 1] = {};

@@ -36,7 +36,7 @@ bool BasicSocket::open(int type)
         sock_type = SOCK_STREAM;
         break;
     default:
-        std::cerr << "***ERROR*** BasicSocket::open() unknown socket type." << std::endl;
+        M_error = "unknown socket type";
         return false;
     }
     M_addr->M_socket_type = sock_type;
@@ -44,12 +44,10 @@ bool BasicSocket::open(int type)
     // Close-on-exec is set atomically with the socket itself.
     M_fd = ::socket(AF_INET, sock_type | SOCK_CLOEXEC, 0);
     if (M_fd == -1) {
-        const int err = errno;
-        std::cerr << "***ERROR*** BasicSocket::open() failed to open a socket." << std::endl;
-        std::cerr << "socket: " << std::strerror(err) << std::endl;
-        std::cerr << err << std::endl;
+        M_error = std::string("cannot open a socket: ") + std::strerror(errno);
         return false;
     }
+    M_error.clear();
     return true;
 }
 
@@ -64,10 +62,11 @@ bool BasicSocket::bind(int port)
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(static_cast<uint16_t>(port));
     if (::bind(M_fd, reinterpret_cast<const sockaddr*>(&local), sizeof(local)) < 0) {
-        std::cerr << "***ERROR*** BasicSocket::bind() failed to bind." << std::endl;
+        M_error = std::string("cannot bind a socket: ") + std::strerror(errno);
         close();
         return false;
     }
+    M_error.clear();
     return true;
 }
 
@@ -81,9 +80,7 @@ bool BasicSocket::setAddr(const char* host, int port)
     addrinfo* result = nullptr;
     const int code = ::getaddrinfo(host, nullptr, &hints, &result);
     if (code != 0 || result == nullptr) {
-        std::cerr << "***ERROR*** BasicSocket::setAddr() failed to find host [" << host << "]"
-                  << std::endl;
-        std::cerr << "BasicSocket. error " << code << ::gai_strerror(code) << std::endl;
+        M_error = code != 0 ? ::gai_strerror(code) : "no address";
         if (result != nullptr) {
             ::freeaddrinfo(result);
         }
@@ -96,6 +93,7 @@ bool BasicSocket::setAddr(const char* host, int port)
     M_addr->M_dest.sin_addr = reinterpret_cast<const sockaddr_in*>(result->ai_addr)->sin_addr;
     M_addr->M_dest.sin_port = htons(static_cast<uint16_t>(port));
     ::freeaddrinfo(result);
+    M_error.clear();
     return true;
 }
 

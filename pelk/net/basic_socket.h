@@ -3,15 +3,17 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace pelk {
 
 struct AddrImpl;
 
 // Base of the IPv4 sockets. Owns one descriptor (-1 while closed, closed by
-// the destructor) and the destination address. Every failure is reported on
-// std::cerr and returned as false / -1; a failed bind or name resolution
-// also closes the socket.
+// the destructor) and the destination address. A failure to open, bind or
+// resolve is returned as false and kept, as text, in error() for the caller
+// to report (a failed bind or name resolution also closes the socket); a
+// failure to send or receive is reported on std::cerr and returned as -1.
 class BasicSocket {
 public:
     enum SocketType {
@@ -35,6 +37,8 @@ public:
     int close();
 
     int fd() const { return M_fd; }
+    // Why the last open, bind or name resolution failed; empty after success.
+    const std::string& error() const { return M_error; }
     // The destination port in host byte order, 0 while unset.
     int destinationPort() const;
 
@@ -52,6 +56,7 @@ protected:
 private:
     int M_fd;
     std::unique_ptr<AddrImpl> M_addr;
+    std::string M_error;
 };
 
 }  // namespace pelk

@@ -92,7 +92,7 @@ TEST(CoachStartTest, ExitStatusByCause)
         {"no server answered", Server::SILENT, {"--server_wait_seconds", "1"}, 3,
          " coach: ***ERROR*** no answer from the server at 127.0.0.1:"},
         {"an unknown host", Server::NONE, {"--host", long_host}, 4,
-         "KESTRO_base coach: ***ERROR*** cannot reach the server: unknown host [" + long_host + "]\n"},
+         "KESTRO_base coach: ***ERROR*** cannot reach the server: unknown host [" + long_host + "] ("},
         {"a refused registration", Server::REFUSE_VERSION, {}, 5,
          "KESTRO_base coach: ***ERROR*** the server refused the registration (protocol 13): "
          "(error illegal_client_version)\n"},
@@ -154,13 +154,12 @@ TEST(CoachStartTest, ExitStatusByCause)
             EXPECT_NE(err.find(row.err), std::string::npos) << err;
         }
         // The end of a run is told only by a run that registered; any other
-        // says why it ended, in one line (the resolver adds its own to an
-        // unknown host), and nothing else.
+        // says why it ended, in one line, and nothing else.
         const std::string out = coach.stdoutText();
         const bool registered = row.server == Server::ACCEPT_THEN_END || row.server == Server::ACCEPT_THEN_SIGNAL;
         EXPECT_EQ(out.find("KESTRO_base coach: finished.\n") != std::string::npos, registered) << out;
         EXPECT_EQ(out.find("KESTRO_base coach: report: ") != std::string::npos, registered) << out;
-        if (row.status != 0 && row.status != 4) {
+        if (row.status != 0) {
             EXPECT_EQ(countOf(err, "\n"), 1) << err;
         }
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <zlib.h>
 
 #include <csignal>
@@ -83,12 +85,10 @@ TEST(MainCoachTest, AnUnresolvableHostEndsAtOnce)
     ASSERT_TRUE(coach.start(COACH, {"--host", host}));
     EXPECT_EQ(coach.waitExit(5000), 4);
     const std::string err = coach.stderrText();
-    EXPECT_NE(err.find("***ERROR*** BasicSocket::setAddr() failed to find host [" + host + "]\n"),
-              std::string::npos)
-        << err;
-    EXPECT_NE(err.find("KESTRO_base coach: ***ERROR*** cannot reach the server: unknown host [" + host + "]\n"),
-              std::string::npos)
-        << err;
+    // One line: the coach's, with the resolver's reason.
+    const std::string line = "KESTRO_base coach: ***ERROR*** cannot reach the server: unknown host [" + host + "] (";
+    EXPECT_EQ(err.compare(0, line.size(), line), 0) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     // The run never started: its reason is all it says, no end, no report.
     const std::string out = coach.stdoutText();
     const std::string program_rule = std::string(65, '-') + "\n built on the pelk base team framework\n"

@@ -107,22 +107,17 @@ TEST(BasicClientTest, UnresolvableHostFailsTheConnection)
     BasicClient client;
     OutputCapture capture;
     EXPECT_FALSE(client.connectTo(host.c_str(), 6002, 50));
+    // Nothing printed: the reason is the resolver's, for the caller to say.
+    EXPECT_EQ(capture.err(), "");
     EXPECT_FALSE(client.isServerAlive());
     EXPECT_EQ(client.socketFd(), -1);
     EXPECT_EQ(client.sendMessage("(look)"), -1);
 
-    const std::string err = capture.err();
-    const std::string first = "***ERROR*** BasicSocket::setAddr() failed to find host [" + host + "]\n";
-    const std::string last = "BasicClinet::connectTo() Failed to create connection.\n";
-    ASSERT_EQ(err.compare(0, first.size(), first), 0) << err;
-    const std::string second = err.substr(first.size(), err.find('\n', first.size()) + 1 - first.size());
     bool known_code = false;
     for (int code : {EAI_NONAME, EAI_AGAIN, EAI_FAIL, EAI_NODATA, EAI_ADDRFAMILY}) {
-        known_code = known_code
-                     || second == "BasicSocket. error " + std::to_string(code) + gai_strerror(code) + "\n";
+        known_code = known_code || client.connectError() == gai_strerror(code);
     }
-    EXPECT_TRUE(known_code) << second;
-    EXPECT_EQ(err.substr(first.size() + second.size(), last.size()), last);
+    EXPECT_TRUE(known_code) << client.connectError();
 }
 
 TEST(BasicClientTest, WithoutSocketNothingIsSentOrReceived)
