@@ -20,9 +20,9 @@ constexpr SayText TEXT_LEN = SayText::BRACKETED_WITH_LENGTH;
 constexpr SayComplaint SILENT{nullptr, BARE, nullptr, BARE};
 constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
 
-constexpr SayField ball(SayComplaint bad) { return {SayCodec::BALL, 5, 0.0, 0.0, nullptr, bad}; }
-constexpr SayField unumPos(SayComplaint bad) { return {SayCodec::UNUM_POS, 4, 0.0, 0.0, nullptr, bad}; }
-constexpr SayField pos(SayComplaint bad) { return {SayCodec::POS, 3, 0.0, 0.0, nullptr, bad}; }
+constexpr SayField ball(SayComplaint bad) { return {SayCodec::BALL, 5, 0, 0, nullptr, bad}; }
+constexpr SayField unumPos(SayComplaint bad) { return {SayCodec::UNUM_POS, 4, 0, 0, nullptr, bad}; }
+constexpr SayField pos(SayComplaint bad) { return {SayCodec::POS, 3, 0, 0, nullptr, bad}; }
 constexpr SayField number(double min, double max, SayComplaint bad)
 {
     return {SayCodec::NUMBER, 1, min, max, nullptr, bad};
@@ -58,7 +58,8 @@ const SayItemKind BALL{
     {ball({"***ERROR*** BallMessageParser::parse() Failed to decode ball ", TEXT,
            "BallMessageParser: Failed to decode Ball Info ", TEXT})},
     [](int, const SayItem& i) {
-        debugLog.addText(SENSOR, "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)",
+        debugLog.addText(SENSOR,
+                         "BallMessageParser::parse() success! pos(%.1f %.1f) vel(%.1f %.1f)",
                          i.ball_pos.x, i.ball_pos.y, i.ball_vel.x, i.ball_vel.y);
     },
     [](AudioMemory& m, int sender, const SayItem& i, const GameTime& t) {
@@ -112,7 +113,8 @@ const SayItemKind GOALIE{
     {packed(4, unpackGoalie, {"GoalieMessageParser::parse() Failed to parse ", TEXT,
                               "GoalieMessageParser: Failed to decode Goalie Info ", TEXT})},
     [](int, const SayItem& i) {
-        debugLog.addText(SENSOR, "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f",
+        debugLog.addText(SENSOR,
+                         "GoalieMessageParser: success! goalie pos = (%.2f %.2f) body = %.1f",
                          i.pos.x, i.pos.y, i.body);
     },
     [](AudioMemory& m, int sender, const SayItem& i, const GameTime& t) {
@@ -167,7 +169,8 @@ const SayItemKind PASS_REQUEST{
           "AudioSensor: Failed to decode hey pass potiiton", BARE})},
     [](int sender, const SayItem& i) {
         debugLog.addText(SENSOR,
-                         "PassRequestMessageParser: success! sender = %d  request pos = (%.2f %.2f)",
+                         "PassRequestMessageParser: success! sender = %d"
+                         "  request pos = (%.2f %.2f)",
                          sender, i.pos.x, i.pos.y);
     },
     [](AudioMemory& m, int sender, const SayItem& i, const GameTime& t) {
@@ -182,7 +185,8 @@ const SayItemKind DRIBBLE{
                                "DribbleMessageParser: Failed to decode Dribble Info ", TEXT})},
     [](int sender, const SayItem& i) {
         debugLog.addText(SENSOR,
-                         "DribbleMessageParser: success! sender = %d  target_pos=(%.2f %.2f) count=%d",
+                         "DribbleMessageParser: success! sender = %d"
+                         "  target_pos=(%.2f %.2f) count=%d",
                          sender, i.pos.x, i.pos.y, i.count);
     },
     [](AudioMemory& m, int sender, const SayItem& i, const GameTime& t) {
@@ -214,7 +218,8 @@ const SayItemKind ONE_PLAYER{
     {packed(4, unpackPlayer, {"OnePlayerMessageParser::parse() Failed to parse ", TEXT,
                               "OnePlayerMessageParser: Failed to decode Player Info ", TEXT})},
     [](int, const SayItem& i) {
-        debugLog.addText(SENSOR, "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
+        debugLog.addText(SENSOR,
+                         "OnePlayerMessageParser: success! unum = %d  pos(%.1f %.1f) body %.1f",
                          i.unum, i.pos.x, i.pos.y, i.body);
     },
     [](AudioMemory& m, int sender, const SayItem& i, const GameTime& t) {
@@ -249,7 +254,8 @@ const SayItemKind SELF{
                             "SelfMessageParser: Failed to decode Player Info ", TEXT})},
     [](int sender, const SayItem& i) {
         debugLog.addText(SENSOR,
-                         "SelfMessageParser: success! unum = %d  pos(%.1f %.1f) body=%.1f stamina=%f",
+                         "SelfMessageParser: success! unum = %d  pos(%.1f %.1f)"
+                         " body=%.1f stamina=%f",
                          sender, i.pos.x, i.pos.y, i.body, i.stamina);
     },
     [](AudioMemory& m, int sender, const SayItem& i, const GameTime& t) {

@@ -1,7 +1,5 @@
 #include "pelk/coach/coach_audio_sensor.h"
-#include "pelk/common/ball_message_parser.h"
-#include "pelk/common/one_player_message_parser.h"
-#include "pelk/common/wait_request_message_parser.h"
+#include "pelk/common/coach_say_message_parsers.h"
 
 #include "coach/coach_audio_test_support.h"
 #include "common/audio_test_support.h"
