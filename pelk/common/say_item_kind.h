@@ -16,12 +16,12 @@ class AudioMemory;
 struct SayItem {
     Vector2D ball_pos;
     Vector2D ball_vel;
-    int unum = 0;       // a receiver, or a player: 1..11 teammates, 12..22 opponents
-    Vector2D pos;       // that player's or the goalie's position, a requested or target point
-    double body = 0.0;  // degrees
-    double stamina = 0.0;
-    int count = 0;      // cycles to reach the ball, or dribble steps
-    double rate = 0.0;  // a ratio 0..1
+    int unum = 0;          // a receiver, or a player: 1..11 teammates, 12..22 opponents
+    Vector2D pos;          // that player's or the goalie's position, a requested or target point
+    double body = 0.0;     // degrees
+    double stamina = 0.0;  // the speaker's, in stamina units
+    int count = 0;         // cycles to reach the ball, or dribble steps
+    double rate = 0.0;     // a ratio 0..1
 };
 
 // How one field is written in the say-message alphabet (AudioCodec), and the
@@ -53,8 +53,9 @@ struct SayComplaint {
 };
 
 // One field: its codec and width, the check of a one-character field's value
-// (it must lie in min..max, or the item is refused), and what is said when it
-// fails to decode or to pass the check.
+// (it must lie in min..max, or the item is refused; the other codecs check
+// their text themselves), and what is said when it fails to decode or to pass
+// the check.
 struct SayField {
     SayCodec codec;
     int width;
