@@ -15,17 +15,9 @@
 #include <vector>
 
 using namespace pelk;
+using pelk_test::storedCount;
 
 namespace {
-
-std::size_t storedCount(const AudioMemory& m)
-{
-    return m.ball().size() + m.pass().size() + m.teammateIntercept().size() +
-           m.opponentIntercept().size() + m.goalie().size() + m.player().size() +
-           m.offsideLine().size() + m.defenseLine().size() + m.waitRequest().size() +
-           m.passRequest().size() + m.stamina().size() + m.recovery().size() +
-           m.dribbleTarget().size() + m.freeMessage().size();
-}
 
 using Create = std::vector<std::shared_ptr<SayMessageParser>> (*)(
     const std::shared_ptr<AudioMemory>&);
