@@ -1,7 +1,5 @@
 #include "pelk/coach/coach_audio_sensor.h"
-#include "pelk/common/ball_message_parser.h"
-#include "pelk/common/one_player_message_parser.h"
-#include "pelk/common/wait_request_message_parser.h"
+#include "pelk/common/coach_say_message_parsers.h"
 
 #include "coach/coach_audio_test_support.h"
 #include "common/audio_test_support.h"
@@ -18,20 +16,12 @@ using namespace pelk;
 using pelk_test::DebugLogCapture;
 using pelk_test::LOG_SENSOR;
 using pelk_test::OutputCapture;
+using pelk_test::storedCount;
 using pelk_test::withoutLineNumbers;
 
 namespace {
 
 const GameTime T5(5, 0);
-
-std::size_t storedCount(const AudioMemory& m)
-{
-    return m.ball().size() + m.pass().size() + m.teammateIntercept().size() +
-           m.opponentIntercept().size() + m.goalie().size() + m.player().size() +
-           m.offsideLine().size() + m.defenseLine().size() + m.waitRequest().size() +
-           m.passRequest().size() + m.stamina().size() + m.recovery().size() +
-           m.dribbleTarget().size() + m.freeMessage().size();
-}
 
 std::string hear(int unum, const std::string& body, const char* team = "\"KESTRO_base\"")
 {

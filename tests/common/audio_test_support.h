@@ -1,12 +1,14 @@
 #ifndef TESTS_COMMON_AUDIO_TEST_SUPPORT_H
 #define TESTS_COMMON_AUDIO_TEST_SUPPORT_H
 
+#include "pelk/common/audio_memory.h"
 #include "pelk/common/game_time.h"
 #include "pelk/common/logger.h"
 #include "pelk/param/server_param.h"
 #include "support/source_position.h"
 #include "support/temp_dir.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -55,6 +57,16 @@ private:
     pelk::GameTime M_clock{7, 0};
 };
 
+
+// How many records of every kind the memory holds.
+inline std::size_t storedCount(const pelk::AudioMemory& m)
+{
+    return m.ball().size() + m.pass().size() + m.teammateIntercept().size() +
+           m.opponentIntercept().size() + m.goalie().size() + m.player().size() +
+           m.offsideLine().size() + m.defenseLine().size() + m.waitRequest().size() +
+           m.passRequest().size() + m.stamina().size() + m.recovery().size() +
+           m.dribbleTarget().size() + m.freeMessage().size();
+}
 
 // The server values the say-message decoding reads, fixed as the real
 // server sends them (not the built-in defaults).

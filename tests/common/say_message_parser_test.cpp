@@ -2,21 +2,7 @@
 // bad character, with what they store, log and report.
 
 #include "pelk/common/audio_memory.h"
-#include "pelk/common/ball_goalie_message_parser.h"
-#include "pelk/common/ball_message_parser.h"
-#include "pelk/common/ball_player_message_parser.h"
-#include "pelk/common/defense_line_message_parser.h"
-#include "pelk/common/dribble_message_parser.h"
-#include "pelk/common/goalie_message_parser.h"
-#include "pelk/common/intercept_message_parser.h"
-#include "pelk/common/offside_line_message_parser.h"
-#include "pelk/common/one_player_message_parser.h"
-#include "pelk/common/pass_message_parser.h"
-#include "pelk/common/pass_request_message_parser.h"
-#include "pelk/common/recovery_message_parser.h"
-#include "pelk/common/self_message_parser.h"
-#include "pelk/common/stamina_message_parser.h"
-#include "pelk/common/wait_request_message_parser.h"
+#include "pelk/common/coach_say_message_parsers.h"
 
 #include "common/audio_test_support.h"
 #include "support/output_capture.h"
