@@ -37,7 +37,7 @@ TEST(ScoutCoachTest, ExitStatusByCause)
         {"an option value", Server::SILENT, {"-t", "SCOUTS", "--port", "x"}, 2,
          "coach: ***ERROR*** invalid --port [x]: an integer\n"},
         {"an unknown host", Server::NONE, {"-t", "SCOUTS", "--host", long_host}, 4,
-         "SCOUTS coach: ***ERROR*** cannot reach the server: unknown host [" + long_host + "]\n"},
+         "SCOUTS coach: ***ERROR*** cannot reach the server: unknown host [" + long_host + "] ("},
         {"no server", Server::SILENT, {"-t", "SCOUTS", "--server_wait_seconds", "1"}, 3,
          "SCOUTS coach: ***ERROR*** no answer from the server at 127.0.0.1:"},
         {"the match ended", Server::END, {"-t", "SCOUTS"}, 0, ""},
