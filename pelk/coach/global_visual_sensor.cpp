@@ -38,12 +38,11 @@ const char* skipScanSpace(const char* p)
 
 // The numbers of the view are read without sscanf, which measures the rest
 // of the message at every call and interprets its format each time. Each
-// reader below handles the well-formed text the server sends, with the result
-// the formatted read would give, and returns nullptr for anything else (a '+'
-// sign, a hexadecimal number, a broken exponent, a value out of range, a
-// missing part, the end of the text where a scan would stop before its %n);
-// the caller then does the formatted read itself, so odd text is still read,
-// and reported, exactly as before.
+// reader below takes every form the server sends (decimal numbers, with an
+// exponent where the server prints one, blanks as it writes them) and returns
+// nullptr for anything else (a '+' sign, a hexadecimal number, a broken
+// exponent, a value out of range, a missing part, the end of the text before
+// the object's end): the caller reports that as an invalid message.
 
 // After blanks, a decimal number (as "%lf" reads it) ended by a blank, a ")"
 // or the end of the text; returns the position just past it.
@@ -257,13 +256,7 @@ void GlobalVisualSensor::parse(const char* message, double version, const GameTi
     double& vx = ball[2];
     double& vy = ball[3];
     int n = -1;
-    int count = 4;
     if (!readBallPlain(p, old, ball, n)) {
-        n = -1;
-        count = old ? std::sscanf(p, " ((ball) %lf %lf %lf %lf) %n ", &x, &y, &vx, &vy, &n)
-                    : std::sscanf(p, " ((b) %lf %lf %lf %lf) %n ", &x, &y, &vx, &vy, &n);
-    }
-    if (count != 4) {
         std::cerr << "global_visual_sensor.cpp " << __LINE__
                   << "***ERROR*** invalide message(2) " << p << "]" << std::endl;
         return;
@@ -271,9 +264,7 @@ void GlobalVisualSensor::parse(const char* message, double version, const GameTi
     M_ball.pos = Vector2D(x, y);
     M_ball.vel = Vector2D(vx, vy);
 
-    // Without the ball's ")" the scan did not reach its offset; the player
-    // reader then meets the ball object itself and reports it.
-    parsePlayers(n >= 0 ? p + n : p, old);
+    parsePlayers(p + n, old);
 }
 
 void GlobalVisualSensor::parsePlayers(const char* text, bool old)
@@ -292,15 +283,7 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
         char word[32] = "";
         int unum = 0;
         int n = -1;
-        int items = 2;
         if (!readNamePlain(p, old, word, unum, n)) {
-            word[0] = '\0';
-            unum = 0;
-            n = -1;
-            items = old ? std::sscanf(p, " ((player %31[^ ] %d %n ", word, &unum, &n)
-                        : std::sscanf(p, " ((p %31[^ ] %d %n ", word, &unum, &n);
-        }
-        if (items != 2) {
             std::cerr << "global_visual_sensor.cpp " << __LINE__
                       << "***ERROR*** invalide message(3) [" << p << "]" << std::endl;
             break;
@@ -348,12 +331,7 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
         double& body = numbers[4];
         double& neck = numbers[5];
         int m = -1;
-        bool read = readPlayerNumbersPlain(q, numbers, m);
-        if (!read) {
-            m = -1;
-            read = std::sscanf(q, " %lf %lf %lf %lf %lf %lf %n ", &x, &y, &vx, &vy, &body, &neck, &m) == 6;
-        }
-        if (!read) {
+        if (!readPlayerNumbersPlain(q, numbers, m)) {
             std::cerr << "global_visual_sensor.cpp " << __LINE__
                       << "***ERROR*** invalide message(5) [" << q << "]" << std::endl;
             break;

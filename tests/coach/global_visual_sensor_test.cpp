@@ -394,9 +394,9 @@ TEST(GlobalVisualSensorTest, BrokenMessagesReportOneLineAndKeepWhatWasRead)
         // A team word longer than 31 characters does not fit.
         {kHead + p1 + " ((p " + long_word + " 2) 1 0 0 0 0 0))", 1, 1.5,
          "***ERROR*** invalide message(3) [((p " + long_word + " 2) 1 0 0 0 0 0))]\n"},
-        // No ")" after the ball: its numbers count, the players do not.
-        {"(see_global 8 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 3 4 5 6" + p1 + ")", 0, 3,
-         "***ERROR*** invalide message(3) [((b) 3 4 5 6" + p1 + ")]\n"},
+        // No ")" after the ball: the ball is broken, nothing of it counts.
+        {"(see_global 8 ((g r) 52.5 0) ((g l) -52.5 0) ((b) 3 4 5 6" + p1 + ")", 0, 1.5,
+         "***ERROR*** invalide message(2)  ((b) 3 4 5 6" + p1 + ")]\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
