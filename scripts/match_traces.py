@@ -5,11 +5,18 @@ import re
 
 
 def protocol_version(path):
-    """The protocol a trace was recorded with, as far as its messages tell."""
+    """The protocol a trace was recorded with, as far as its messages tell: 5 or 6 for the
+    long view "(see" (5 when the init reply names no side), 7 for the short view with
+    positional parameters, 8 with named ones, 13 with kick marks in the view."""
     named = marks = False
+    sided = True
     with open(path, errors='replace') as f:
         for line in f:
-            if ' T (player_type (id ' in line:
+            if ' T (init ok)' in line:
+                sided = False
+            elif ' T (see ' in line:
+                return 6 if sided else 5
+            elif ' T (player_type (id ' in line:
                 named = True
             elif ' T (see_global ' in line and re.search(r' [kt]\)', line) and ' k)' in line:
                 marks = True
