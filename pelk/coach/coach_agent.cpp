@@ -2,16 +2,17 @@
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
-#include "pelk/coach/trace_header.h"
 #include "pelk/common/audio_memory.h"
 #include "pelk/common/directories.h"
 #include "pelk/common/logger.h"
 #include "pelk/net/basic_client.h"
-#include "pelk/net/trace_reader.h"
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/conf_file_parser.h"
 #include "pelk/param/param_map.h"
 #include "pelk/param/server_param.h"
+#include "pelk/trace/trace_header.h"
+#include "pelk/trace/trace_reader.h"
+#include "pelk/trace/trace_record.h"
 
 #include <algorithm>
 #include <cctype>
@@ -175,7 +176,7 @@ std::string CoachAgent::replayTracePath() const
 void CoachAgent::applyTraceHeader(ParamMap& options, const CmdLineParser& cmd_parser)
 {
     TraceReader trace;
-    if (!trace.open(replayTracePath()) || !trace.next() || trace.kind() != 'H') {
+    if (!trace.open(replayTracePath()) || !trace.next() || trace.kind() != TraceRecord::HEADER) {
         return;  // a trace of an older run: the options are the command line's
     }
     const std::string warning = M_config.teamName() + " coach: ***WARNING*** the trace's header ";
@@ -361,15 +362,11 @@ void CoachAgent::handleMessage()
     }
 
     if (M_client->clientMode() != ONLINE) {
-        // The line feed ends the trace line; it was not part of what the server sent.
-        M_offline_message = M_client->messageString();
-        if (!M_offline_message.empty() && M_offline_message.back() == '\n') {
-            M_offline_message.pop_back();
-        }
-        if (startsWith(M_offline_message.c_str(), "[MAT] ACTION START")) {
+        // A replay decides where the traced run did.
+        if (TraceRecord::matchesMark(M_client->messageString(), TraceRecord::ACTION_START)) {
             action();
         } else {
-            parseMessage(M_offline_message.c_str());
+            parseMessage(M_client->message());
         }
         return;
     }

@@ -159,7 +159,6 @@ private:
 
     std::unique_ptr<CoachAgentImpl> M_impl;
     std::vector<std::string> M_startup_messages;
-    std::string M_offline_message;  // the replay line being handled, without its line feed
     bool M_startup_done = false;
     CoachConfig M_config;
     GlobalWorldModel M_worldmodel;
