@@ -377,13 +377,13 @@ void CoachAgent::handleMessage()
         const std::string& message = M_client->messageString();
         if (M_startup_done) {
             parseMessage(message.c_str());
-            matLog.addRawText(MAT_LOG_LEVEL, message);
+            M_trace.received(message);
         } else if (isStartupMessage(message.c_str())) {
             M_startup_messages.push_back(message);
         } else {
             releaseStartupMessages();
             parseMessage(message.c_str());
-            matLog.addRawText(MAT_LOG_LEVEL, message);
+            M_trace.received(message);
         }
         ++count;
     }
@@ -398,8 +398,7 @@ void CoachAgent::handleMessage()
         action();
     }
 
-    matLog.addText(MAT_LOG_LEVEL, "[MAT] CYCLE FINISHED");
-    matLog.flush();
+    M_trace.cycleFinished();
 }
 
 // Processes the held handshake messages in arrival order, tracing each, and
@@ -408,7 +407,7 @@ void CoachAgent::releaseStartupMessages()
 {
     for (const std::string& held : M_startup_messages) {
         parseMessage(held.c_str());
-        matLog.addRawText(MAT_LOG_LEVEL, held);
+        M_trace.received(held);
     }
     M_startup_messages.clear();
     M_startup_done = true;
@@ -416,7 +415,7 @@ void CoachAgent::releaseStartupMessages()
 
 void CoachAgent::action()
 {
-    matLog.addText(MAT_LOG_LEVEL, "[MAT] ACTION START");
+    M_trace.actionStart();
 
     if (M_impl->M_last_decision_time != M_impl->M_current_time) {
         actionImpl();
@@ -440,8 +439,7 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec)
     // the global view, which happens only once the init reply is processed.
     if (!M_startup_done && !M_startup_messages.empty()) {
         releaseStartupMessages();
-        matLog.addText(MAT_LOG_LEVEL, "[MAT] CYCLE FINISHED");
-        matLog.flush();
+        M_trace.cycleFinished();
     }
 
     if (!M_registered) {
@@ -553,8 +551,6 @@ void CoachAgent::openMatLog()
         return;
     }
 
-    matLog.setLogFlag(&M_impl->M_current_time, MAT_LOG_LEVEL, true);
-
     std::string path = logDirectory();
     if (M_config.logMatFileWithTime()) {
         char stamp[32];
@@ -566,13 +562,7 @@ void CoachAgent::openMatLog()
     }
     path += M_config.teamName() + "-" + "coach" + "MAT" + M_config.logExt();
 
-    matLog.open(path);
-    matLog.addRawRecord(MAT_LOG_LEVEL, 'H', M_trace_header);
-    for (const std::string& text : M_sent_before_trace) {
-        matLog.addRawRecord(MAT_LOG_LEVEL, 'S', text);
-    }
-    M_sent_before_trace.clear();
-    if (!matLog.isOpen()) {
+    if (!M_trace.open(path, &M_impl->M_current_time, M_trace_header)) {
         std::cerr << M_config.teamName() << " " << "coach" << ": " << " Failed to open file [" << path << "]"
                   << std::endl;
     }
