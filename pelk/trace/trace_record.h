@@ -14,7 +14,8 @@ namespace pelk {
 // the game cycle it was written at, the level (always LEVEL in the message
 // trace; the debug log writes its records in the same form with its own
 // levels), a one-letter kind and the text, written as it is. The line feed
-// ends the record and belongs to no text, so a text holds no line feed.
+// ends the record and belongs to no text: a text read back never holds one,
+// and one inside a text written would end its record there.
 //
 // The message trace's kinds: RECEIVED (a message from the server, or one of
 // the marks the coach writes among them), HEADER (the first record: the
@@ -39,7 +40,7 @@ public:
     static constexpr char ACTION_START[] = "[MAT] ACTION START";
 
     // Appends the record line, line feed included, to out. text is taken
-    // verbatim, length bytes of it; it must hold no line feed.
+    // verbatim, length bytes of it (a line feed among them is not escaped).
     static void append(std::string& out, long cycle, std::int32_t level, char kind, const char* text,
                        std::size_t length);
     // Appends "CYCLE LEVEL KIND ", the start of a record whose text the
