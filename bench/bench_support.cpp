@@ -1,6 +1,6 @@
 #include "bench_support.h"
 
-#include "pelk/net/trace_reader.h"
+#include "pelk/trace/trace_reader.h"
 
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"

@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 
 #include "pelk/coach/coach_agent.h"
-#include "pelk/coach/trace_header.h"
+#include "pelk/trace/trace_header.h"
 #include "pelk/net/basic_client.h"
 
 #include <string>

@@ -21,7 +21,7 @@
 // Prints the details, then rows of a Markdown table. Exit status 0 when both
 // runs completed, 1 otherwise, 2 on bad arguments.
 
-#include "pelk/net/trace_reader.h"
+#include "pelk/trace/trace_reader.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

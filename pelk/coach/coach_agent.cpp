@@ -2,16 +2,17 @@
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
-#include "pelk/coach/trace_header.h"
 #include "pelk/common/audio_memory.h"
 #include "pelk/common/directories.h"
 #include "pelk/common/logger.h"
 #include "pelk/net/basic_client.h"
-#include "pelk/net/trace_reader.h"
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/conf_file_parser.h"
 #include "pelk/param/param_map.h"
 #include "pelk/param/server_param.h"
+#include "pelk/trace/trace_header.h"
+#include "pelk/trace/trace_reader.h"
+#include "pelk/trace/trace_record.h"
 
 #include <algorithm>
 #include <cctype>
@@ -175,7 +176,7 @@ std::string CoachAgent::replayTracePath() const
 void CoachAgent::applyTraceHeader(ParamMap& options, const CmdLineParser& cmd_parser)
 {
     TraceReader trace;
-    if (!trace.open(replayTracePath()) || !trace.next() || trace.kind() != 'H') {
+    if (!trace.open(replayTracePath()) || !trace.next() || trace.kind() != TraceRecord::HEADER) {
         return;  // a trace of an older run: the options are the command line's
     }
     const std::string warning = M_config.teamName() + " coach: ***WARNING*** the trace's header ";
@@ -361,15 +362,11 @@ void CoachAgent::handleMessage()
     }
 
     if (M_client->clientMode() != ONLINE) {
-        // The line feed ends the trace line; it was not part of what the server sent.
-        M_offline_message = M_client->messageString();
-        if (!M_offline_message.empty() && M_offline_message.back() == '\n') {
-            M_offline_message.pop_back();
-        }
-        if (startsWith(M_offline_message.c_str(), "[MAT] ACTION START")) {
+        // A replay decides where the traced run did.
+        if (TraceRecord::matchesMark(M_client->messageString(), TraceRecord::ACTION_START)) {
             action();
         } else {
-            parseMessage(M_offline_message.c_str());
+            parseMessage(M_client->message());
         }
         return;
     }
@@ -380,13 +377,13 @@ void CoachAgent::handleMessage()
         const std::string& message = M_client->messageString();
         if (M_startup_done) {
             parseMessage(message.c_str());
-            matLog.addRawText(MAT_LOG_LEVEL, message);
+            M_trace.received(message);
         } else if (isStartupMessage(message.c_str())) {
             M_startup_messages.push_back(message);
         } else {
             releaseStartupMessages();
             parseMessage(message.c_str());
-            matLog.addRawText(MAT_LOG_LEVEL, message);
+            M_trace.received(message);
         }
         ++count;
     }
@@ -401,8 +398,7 @@ void CoachAgent::handleMessage()
         action();
     }
 
-    matLog.addText(MAT_LOG_LEVEL, "[MAT] CYCLE FINISHED");
-    matLog.flush();
+    M_trace.cycleFinished();
 }
 
 // Processes the held handshake messages in arrival order, tracing each, and
@@ -411,7 +407,7 @@ void CoachAgent::releaseStartupMessages()
 {
     for (const std::string& held : M_startup_messages) {
         parseMessage(held.c_str());
-        matLog.addRawText(MAT_LOG_LEVEL, held);
+        M_trace.received(held);
     }
     M_startup_messages.clear();
     M_startup_done = true;
@@ -419,7 +415,7 @@ void CoachAgent::releaseStartupMessages()
 
 void CoachAgent::action()
 {
-    matLog.addText(MAT_LOG_LEVEL, "[MAT] ACTION START");
+    M_trace.actionStart();
 
     if (M_impl->M_last_decision_time != M_impl->M_current_time) {
         actionImpl();
@@ -443,8 +439,7 @@ void CoachAgent::handleTimeout(int /*timeout_count*/, int waited_msec)
     // the global view, which happens only once the init reply is processed.
     if (!M_startup_done && !M_startup_messages.empty()) {
         releaseStartupMessages();
-        matLog.addText(MAT_LOG_LEVEL, "[MAT] CYCLE FINISHED");
-        matLog.flush();
+        M_trace.cycleFinished();
     }
 
     if (!M_registered) {
@@ -556,8 +551,6 @@ void CoachAgent::openMatLog()
         return;
     }
 
-    matLog.setLogFlag(&M_impl->M_current_time, MAT_LOG_LEVEL, true);
-
     std::string path = logDirectory();
     if (M_config.logMatFileWithTime()) {
         char stamp[32];
@@ -569,13 +562,7 @@ void CoachAgent::openMatLog()
     }
     path += M_config.teamName() + "-" + "coach" + "MAT" + M_config.logExt();
 
-    matLog.open(path);
-    matLog.addRawRecord(MAT_LOG_LEVEL, 'H', M_trace_header);
-    for (const std::string& text : M_sent_before_trace) {
-        matLog.addRawRecord(MAT_LOG_LEVEL, 'S', text);
-    }
-    M_sent_before_trace.clear();
-    if (!matLog.isOpen()) {
+    if (!M_trace.open(path, &M_impl->M_current_time, M_trace_header)) {
         std::cerr << M_config.teamName() << " " << "coach" << ": " << " Failed to open file [" << path << "]"
                   << std::endl;
     }

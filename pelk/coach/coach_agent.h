@@ -7,6 +7,7 @@
 #include "pelk/coach/soccer_agent.h"
 #include "pelk/common/game_time.h"
 #include "pelk/param/param_parser.h"
+#include "pelk/trace/trace_writer.h"
 
 #include <chrono>
 #include <memory>
@@ -159,13 +160,12 @@ private:
 
     std::unique_ptr<CoachAgentImpl> M_impl;
     std::vector<std::string> M_startup_messages;
-    std::string M_offline_message;  // the replay line being handled, without its line feed
     bool M_startup_done = false;
     CoachConfig M_config;
     GlobalWorldModel M_worldmodel;
     MatchReport M_report;
     std::string M_trace_header;  // written first into the trace of a live run
-    std::vector<std::string> M_sent_before_trace;  // commands sent before the trace opened
+    TraceWriter M_trace;  // the trace of a live run with --log_mat
     std::set<std::pair<int, int>> M_team_graphic_ok_set;
     int M_exit_status = EXIT_RAN;
     bool M_team_name_required;  // no default team name: --team_name must be given

@@ -33,10 +33,8 @@ bool CoachAgent::sendText(const std::string& text)
     }
     // The trace keeps what the coach said beside what it heard; what was
     // said before the trace opened is written when it does.
-    if (matLog.isOpen()) {
-        matLog.addRawRecord(MAT_LOG_LEVEL, 'S', text);
-    } else if (M_config.logMat() && M_sent_before_trace.size() < 64) {
-        M_sent_before_trace.push_back(text);
+    if (M_trace.isOpen() || M_config.logMat()) {
+        M_trace.sent(text);
     }
     debugLog.addText(debug_level::SYSTEM, "send %s", text.c_str());
     return M_client->sendMessage(text.c_str()) > 0;

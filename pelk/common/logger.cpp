@@ -93,7 +93,7 @@ void Logger::addRawText(std::int32_t level, const std::string& text)
     appendText(level, text.data(), text.size());
 }
 
-void Logger::addRawRecord(std::int32_t level, char kind, const std::string& text)
+void Logger::addRawRecord(std::int32_t level, char kind, std::string_view text)
 {
     if (!accepts(level)) {
         return;
@@ -103,19 +103,16 @@ void Logger::addRawRecord(std::int32_t level, char kind, const std::string& text
 
 void Logger::appendText(std::int32_t level, const char* text, std::size_t len, char kind)
 {
-    char header[64];
-    std::snprintf(header, sizeof(header), "%ld %d %c ", M_time->cycle, static_cast<int>(level), kind);
-    M_str += header;
-    M_str.append(text, len);
-    M_str += '\n';
+    TraceRecord::append(M_str, M_time->cycle, level, kind, text, len);
     if (M_str.size() > FLUSH_THRESHOLD) {
         flush();
     }
 }
 
-void Logger::appendShape(const char* fixed, const char* color)
+void Logger::appendShape(std::int32_t level, char kind, const char* color)
 {
-    M_str += fixed;
+    TraceRecord::appendHead(M_str, M_time->cycle, level, kind);
+    M_str += M_buffer;
     if (color) {
         M_str += color;
     }
@@ -127,8 +124,8 @@ void Logger::addMessage(std::int32_t level, double x, double y, const char* msg,
     if (!accepts(level)) {
         return;
     }
-    std::snprintf(M_buffer, sizeof(M_buffer), "%ld %d m %.4f %.4f ", M_time->cycle,
-                  static_cast<int>(level), x, y);
+    TraceRecord::appendHead(M_str, M_time->cycle, level, 'm');
+    std::snprintf(M_buffer, sizeof(M_buffer), "%.4f %.4f ", x, y);
     M_str += M_buffer;
     if (color) {
         M_str += "(c ";
@@ -152,9 +149,8 @@ void Logger::addRect(std::int32_t level, double left, double top, double length,
     if (!accepts(level)) {
         return;
     }
-    std::snprintf(M_buffer, sizeof(M_buffer), "%ld %d r %.4f %.4f %.4f %.4f ", M_time->cycle,
-                  static_cast<int>(level), left, top, length, width);
-    appendShape(M_buffer, color);
+    std::snprintf(M_buffer, sizeof(M_buffer), "%.4f %.4f %.4f %.4f ", left, top, length, width);
+    appendShape(level, 'r', color);
 }
 
 void Logger::addRect(std::int32_t level, double left, double top, double length, double width,
@@ -168,9 +164,8 @@ void Logger::addCircle(std::int32_t level, double x, double y, double radius, co
     if (!accepts(level)) {
         return;
     }
-    std::snprintf(M_buffer, sizeof(M_buffer), "%ld %d c %.4f %.4f %.4f ", M_time->cycle,
-                  static_cast<int>(level), x, y, radius);
-    appendShape(M_buffer, color);
+    std::snprintf(M_buffer, sizeof(M_buffer), "%.4f %.4f %.4f ", x, y, radius);
+    appendShape(level, 'c', color);
 }
 
 void Logger::addCircle(std::int32_t level, double x, double y, double radius, int r, int g, int b)
@@ -183,9 +178,8 @@ void Logger::addPoint(std::int32_t level, double x, double y, const char* color)
     if (!accepts(level)) {
         return;
     }
-    std::snprintf(M_buffer, sizeof(M_buffer), "%ld %d p %.4f %.4f ", M_time->cycle,
-                  static_cast<int>(level), x, y);
-    appendShape(M_buffer, color);
+    std::snprintf(M_buffer, sizeof(M_buffer), "%.4f %.4f ", x, y);
+    appendShape(level, 'p', color);
 }
 
 void Logger::addPoint(std::int32_t level, double x, double y, int r, int g, int b)
@@ -199,9 +193,8 @@ void Logger::addTriangle(std::int32_t level, double x1, double y1, double x2, do
     if (!accepts(level)) {
         return;
     }
-    std::snprintf(M_buffer, sizeof(M_buffer), "%ld %d t %.4f %.4f %.4f %.4f %.4f %.4f ",
-                  M_time->cycle, static_cast<int>(level), x1, y1, x2, y2, x3, y3);
-    appendShape(M_buffer, color);
+    std::snprintf(M_buffer, sizeof(M_buffer), "%.4f %.4f %.4f %.4f %.4f %.4f ", x1, y1, x2, y2, x3, y3);
+    appendShape(level, 't', color);
 }
 
 void Logger::addTriangle(std::int32_t level, double x1, double y1, double x2, double y2, double x3,
@@ -216,9 +209,8 @@ void Logger::addLine(std::int32_t level, double x1, double y1, double x2, double
     if (!accepts(level)) {
         return;
     }
-    std::snprintf(M_buffer, sizeof(M_buffer), "%ld %d l %.4f %.4f %.4f %.4f ", M_time->cycle,
-                  static_cast<int>(level), x1, y1, x2, y2);
-    appendShape(M_buffer, color);
+    std::snprintf(M_buffer, sizeof(M_buffer), "%.4f %.4f %.4f %.4f ", x1, y1, x2, y2);
+    appendShape(level, 'l', color);
 }
 
 void Logger::addLine(std::int32_t level, double x1, double y1, double x2, double y2, int r, int g,

@@ -2,17 +2,20 @@
 #define PELK_COMMON_LOGGER_H
 
 #include "pelk/common/game_time.h"
+#include "pelk/trace/trace_record.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pelk {
 
-// Line-oriented diagnostic log. Every record is one line stamped with the
-// cycle of the clock given to setLogFlag and with its level (a topic bit):
-//   "<cycle> <level> <kind> ..." where kind is T (text), m (message at a
-//   point), r, c, p, t, l (rectangle, circle, point, triangle, line).
+// Line-oriented diagnostic log. Every record is one line in the form of a
+// TraceRecord, stamped with the cycle of the clock given to setLogFlag and
+// with its level (a topic bit): "<cycle> <level> <kind> ..." where kind is
+// T (text), m (message at a point), r, c, p, t, l (rectangle, circle, point,
+// triangle, line); the message trace (matLog) writes its own kinds.
 // A record is kept only when a file is open, a clock is set and its level
 // shares a bit with the enabled flags; LEVEL_ANY passes whenever any level is
 // on. Records are collected in memory and written in blocks: after a text
@@ -44,9 +47,9 @@ public:
     void addText(std::int32_t level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // Text record whose text is taken verbatim (no formatting, no length cut).
     void addRawText(std::int32_t level, const std::string& text);
-    // The same with another record letter in place of T (the message trace
-    // marks its header H and the commands sent S).
-    void addRawRecord(std::int32_t level, char kind, const std::string& text);
+    // The same with another record kind in place of T (the message trace's
+    // header and commands sent, see TraceRecord).
+    void addRawRecord(std::int32_t level, char kind, std::string_view text);
 
     // Shape and message records. The colour is a name (omitted when null) or
     // three components 0-255 written "#rrggbb". They never flush by themselves.
@@ -80,10 +83,11 @@ public:
 
 private:
     bool accepts(std::int32_t level) const;
-    // Appends "<cycle> <level> T <text>\n" and flushes past the threshold.
+    // Appends the record and flushes past the threshold.
     void appendText(std::int32_t level, const char* text, std::size_t len, char kind = 'T');
-    // Appends a shape line: the fixed part already formatted, then colour.
-    void appendShape(const char* fixed, const char* color);
+    // Appends a shape record: its head, the fixed part formatted into
+    // M_buffer, then the colour.
+    void appendShape(std::int32_t level, char kind, const char* color);
 
     char M_buffer[TEXT_BUFFER_SIZE];
     std::string M_str;
@@ -102,8 +106,8 @@ constexpr std::int32_t WORLD = 0x4;   // the world model: heard memory, the oppo
 constexpr std::int32_t ACTION = 0x8;  // the coach's decisions and their reasons
 }  // namespace debug_level
 
-// The one level of the message trace.
-constexpr std::int32_t MAT_LOG_LEVEL = 0x40000;
+// The one level of the message trace (TraceRecord::LEVEL).
+constexpr std::int32_t MAT_LOG_LEVEL = TraceRecord::LEVEL;
 
 extern Logger debugLog;
 extern Logger matLog;

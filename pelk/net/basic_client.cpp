@@ -24,8 +24,6 @@ namespace {
 // The signal of a pending stop request, 0 if none. Written by signal handlers.
 volatile std::sig_atomic_t g_stop_signal = 0;
 
-const char CYCLE_FINISHED[] = "[MAT] CYCLE FINISHED";
-
 }  // namespace
 
 BasicClient::BasicClient() = default;
@@ -171,7 +169,8 @@ bool BasicClient::nextReceivedLine()
     // The trace's header and the commands the coach sent are records of
     // their own kind; only what was received is replayed.
     while (M_offline_trace.next()) {
-        if (M_offline_trace.kind() != 'H' && M_offline_trace.kind() != 'S') {
+        const char kind = M_offline_trace.kind();
+        if (kind != TraceRecord::HEADER && kind != TraceRecord::SENT) {
             return true;
         }
     }
@@ -184,9 +183,6 @@ bool BasicClient::readOfflineMessage()
         return false;
     }
     M_received_message = M_offline_trace.text();
-    if (M_offline_trace.endedWithLineFeed()) {
-        M_received_message += '\n';  // the line feed stays part of the message
-    }
     M_offline_pending = nextReceivedLine();
     return true;
 }
@@ -212,7 +208,7 @@ void BasicClient::runOffline(SoccerAgent* agent)
 {
     // Like a live run, a replay ends where the agent said goodbye.
     while (M_server_alive && !stopRequested() && readOfflineMessage()) {
-        if (M_received_message.compare(0, sizeof(CYCLE_FINISHED) - 1, CYCLE_FINISHED) == 0) {
+        if (TraceRecord::matchesMark(M_received_message, TraceRecord::CYCLE_FINISHED)) {
             continue;
         }
         agent->handleMessage();

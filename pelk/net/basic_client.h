@@ -2,7 +2,7 @@
 #define PELK_NET_BASIC_CLIENT_H
 
 #include "pelk/net/client_mode.h"
-#include "pelk/net/trace_reader.h"
+#include "pelk/trace/trace_reader.h"
 
 #include <chrono>
 #include <memory>
@@ -89,9 +89,9 @@ public:
     // Offline only: opens a trace (plain or gzip-compressed), read one line
     // at a time; false when the file cannot be read or holds nothing.
     bool openOfflineFile(const std::string& path);
-    // Takes the next replay line into message(), without its trace prefix
-    // (the three leading blank-separated fields) and with its line feed,
-    // never inflated.
+    // Takes the text of the trace's next record into message(): every record
+    // but the header and the commands sent, as TraceReader reads it (a line
+    // that is no whole record as far as it goes), never inflated.
     bool readOfflineMessage();
 
     // The socket's descriptor, -1 without a usable socket.

@@ -2,6 +2,8 @@
 // falls silent, termination signals in the middle of a burst, a flood of
 // datagrams, datagrams from strangers, and a log directory it cannot use.
 
+#include "pelk/trace/trace_record.h"
+
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
@@ -76,25 +78,21 @@ std::string seeGlobal(long cycle)
     return "(see_global " + std::to_string(cycle) + " " + recorded.substr(head.size());
 }
 
-// The messages of a message trace, in order, without the "[MAT]" marks.
-// Every other line must carry the record prefix "CYCLE 262144 T "; a line
-// that does not is returned as "<malformed>" so that a comparison fails.
+// The messages of a message trace, in order, without the header, the
+// commands sent and the marks. A line that is not a record of the trace is
+// returned as "<malformed>" so that a comparison fails.
 std::vector<std::string> traceMessages(const std::string& trace)
 {
+    using pelk::TraceRecord;
     std::vector<std::string> messages;
+    TraceRecord record;
     for (const std::string& line : splitLines(trace)) {
-        const std::string::size_type first = line.find(' ');
-        if (line.compare(first, 10, " 262144 H ") == 0 || line.compare(first, 10, " 262144 S ") == 0) {
-            continue;  // the header and the commands sent
-        }
-        const std::string::size_type text = line.find(" 262144 T ");
-        if (first == std::string::npos || text != first) {
+        if (!record.parse(line) || record.level() != TraceRecord::LEVEL
+            || (record.kind() != TraceRecord::RECEIVED && record.kind() != TraceRecord::HEADER
+                && record.kind() != TraceRecord::SENT)) {
             messages.push_back("<malformed>" + line);
-            continue;
-        }
-        const std::string body = line.substr(text + 10);
-        if (body.compare(0, 5, "[MAT]") != 0) {
-            messages.push_back(body);
+        } else if (record.isServerMessage()) {
+            messages.push_back(record.text());
         }
     }
     return messages;
@@ -365,11 +363,11 @@ TEST(CoachFaultsTest, ATerminationSignalInABurstLeavesBothLogsComplete)
         ASSERT_FALSE(debug.empty());
         EXPECT_EQ(debug.back(), '\n');
         std::set<long> logged_cycles;
+        pelk::TraceRecord record;
         for (const std::string& line : splitLines(debug)) {
             long cycle = 0;
-            const std::string::size_type at = line.find(" T CYCLE ");
-            if (at != std::string::npos && std::sscanf(line.c_str() + at, " T CYCLE %ld-0 ", &cycle) == 1
-                && cycle > 0) {
+            if (record.parse(line) && record.kind() == 'T'
+                && std::sscanf(record.text().c_str(), "CYCLE %ld-0 ", &cycle) == 1 && cycle > 0) {
                 logged_cycles.insert(cycle);
             }
         }

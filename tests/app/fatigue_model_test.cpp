@@ -2,6 +2,8 @@
 // against the truth of the server's game log of the same recorded matches
 // (600 cycles, the recovery at the second half's kick-off, substitutions).
 
+#include "pelk/trace/trace_record.h"
+
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -20,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using pelk::TraceRecord;
 
 const std::string COACH = KESTRO_COACH_BIN;
 
@@ -133,10 +137,15 @@ TEST(FatigueModelTest, WhatAPlayerSaysOfHimselfIsTakenIn)
 {
     const std::string folder = std::string(TEST_DATA_DIR) + "/coach/motion-real";
     std::string trace = pelk_test::readUnpacked(folder + "/KESTRO_base-coachMAT.log.gz");
-    const std::string view = "\n200 262144 T (see_global 200 ";
+    // Right after the view of cycle 200.
+    std::string view = "\n";
+    TraceRecord::appendHead(view, 200, TraceRecord::LEVEL, TraceRecord::RECEIVED);
+    view += "(see_global 200 ";
     const std::size_t at = trace.find('\n', trace.find(view) + 1);
     ASSERT_NE(at, std::string::npos);
-    trace.insert(at + 1, "200 262144 T (hear 200 (p \"KESTRO_base\" 5) \"sfrt\")\n");
+    std::string told;
+    TraceRecord(200, TraceRecord::RECEIVED, "(hear 200 (p \"KESTRO_base\" 5) \"sfrt\")").appendTo(told);
+    trace.insert(at + 1, told);
 
     pelk_test::TempDir dir;
     {

@@ -16,6 +16,7 @@
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
 #include "pelk/param/server_param.h"
+#include "pelk/trace/trace_reader.h"
 
 #include "support/agent_harness.h"
 #include "support/output_capture.h"
@@ -341,16 +342,15 @@ TEST(KestroCoachChooseTest, CloseTopSpeedsAreWeighedByCyclesThenByStaminaCost)
     EXPECT_EQ(coach.chooseType(none), -1);
 }
 
-// The messages of a recorded handshake: "CYCLE 262144 T MESSAGE" lines.
+// The messages of a recorded handshake.
 Texts traceMessages(const std::string& path)
 {
     Texts messages;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string::size_type start = line.find(" T ");
-        if (start != std::string::npos) {
-            messages.push_back(line.substr(start + 3));
+    pelk::TraceReader trace;
+    trace.open(path);
+    while (trace.next()) {
+        if (trace.isServerMessage()) {
+            messages.push_back(trace.text());
         }
     }
     return messages;

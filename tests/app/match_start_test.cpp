@@ -8,6 +8,8 @@
 // coach has answered it with "(done)". Like the real server, the fake one
 // acknowledges each logo tile and each player type change the coach sends.
 
+#include "pelk/trace/trace_reader.h"
+
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
@@ -36,19 +38,18 @@ struct Step {
     std::vector<std::string> messages;
 };
 
-// The messages of the recorded trace ("CYCLE 262144 T MESSAGE"), cut into
-// steps that each end with a "(think)".
+// The messages of the recorded trace, cut into steps that each end with a
+// "(think)".
 std::vector<Step> recordedSteps(const std::string& path)
 {
     std::vector<Step> steps(1);
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string::size_type start = line.find(" T ");
-        if (start == std::string::npos) {
+    pelk::TraceReader trace;
+    trace.open(path);
+    while (trace.next()) {
+        if (!trace.isServerMessage()) {
             continue;
         }
-        const std::string message = line.substr(start + 3);
+        const std::string& message = trace.text();
         int unum = 0;
         int type = 0;
         if (std::sscanf(message.c_str(), "(change_player_type %d %d)", &unum, &type) == 2) {

@@ -6,6 +6,7 @@
 #include "coach/coach_audio_test_support.h"
 #include "pelk/common/audio_codec.h"
 #include "pelk/param/server_param.h"
+#include "pelk/trace/trace_reader.h"
 #include "support/output_capture.h"
 
 #include <gtest/gtest.h>
@@ -70,22 +71,18 @@ public:
 
     void run(const std::string& trace_path)
     {
-        std::ifstream in(trace_path);
-        ASSERT_TRUE(in) << trace_path;
-        std::string line;
-        while (std::getline(in, line)) {
-            // "<cycle> 262144 T <message>"
-            long cycle = 0;
-            int skip = 0;
-            if (std::sscanf(line.c_str(), "%ld %*d T %n", &cycle, &skip) != 1 || skip == 0) {
+        pelk::TraceReader trace;
+        ASSERT_TRUE(trace.open(trace_path)) << trace_path;
+        while (trace.next()) {
+            if (!trace.isServerMessage()) {
                 continue;
             }
-            const std::string message = line.substr(static_cast<std::size_t>(skip));
+            const std::string& message = trace.text();
             if (message.compare(0, 14, "(server_param ") == 0) {
                 ServerParam::instance().parse(message.c_str(), 13.0);
             } else if (message.compare(0, 6, "(hear ") == 0 &&
                        message.find(" (p ") != std::string::npos) {
-                hear(message, GameTime(cycle, 0));
+                hear(message, GameTime(trace.cycle(), 0));
             }
         }
     }

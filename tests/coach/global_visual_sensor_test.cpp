@@ -1,6 +1,7 @@
 #include "pelk/coach/global_visual_sensor.h"
 
 #include "pelk/coach/seen_player_print.h"
+#include "pelk/trace/trace_reader.h"
 #include "support/output_capture.h"
 
 #include <gtest/gtest.h>
@@ -590,23 +591,21 @@ TEST(GlobalVisualSensorTest, EveryRecordedMessageReadsWithoutError)
     GlobalVisualSensor sensor;
     for (const Trace& t : traces) {
         SCOPED_TRACE(t.file);
-        std::ifstream in(dir + "/" + t.file);
-        if (!in) {
+        pelk::TraceReader trace;
+        if (!trace.open(dir + "/" + t.file)) {
             ADD_FAILURE() << "cannot open " << t.file;
             continue;
         }
         int messages = 0;
         int fouls = 0;
         int cards = 0;
-        std::string line;
-        const std::string keyword = t.version < 7.0 ? " T (see " : " T (see_global ";
-        while (std::getline(in, line)) {
-            // cycle, "262144", "T", then the message
-            const std::size_t at = line.find(keyword);
-            if (at == std::string::npos) {
+        const std::string keyword = t.version < 7.0 ? "(see " : "(see_global ";
+        while (trace.next()) {
+            if (!trace.isServerMessage() || trace.text().compare(0, keyword.size(), keyword) != 0) {
                 continue;
             }
-            const char* message = line.c_str() + at + 3;
+            const std::string& line = trace.line();
+            const char* message = trace.text().c_str();
             OutputCapture capture;
             sensor.parse(message, t.version, GameTime(messages, 0));
             ++messages;

@@ -5,12 +5,12 @@
 #include "pelk/common/game_time.h"
 #include "pelk/common/logger.h"
 #include "pelk/param/server_param.h"
+#include "pelk/trace/trace_reader.h"
 #include "support/source_position.h"
 #include "support/temp_dir.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,8 @@ constexpr std::int32_t LOG_SENSOR = 0x2;
 constexpr std::int32_t LOG_WORLD = 0x4;
 
 // Routes the debug log's sensor and world records into a temporary file
-// while it lives. texts(level) flushes and gives the text of every record
-// written at that level, in order, without the "cycle level T " head.
+// while it lives. texts(level) flushes and gives the text of every text
+// record written at that level in the clock's cycle, in order.
 class DebugLogCapture {
 public:
     DebugLogCapture()
@@ -41,12 +41,12 @@ public:
     {
         pelk::debugLog.flush();
         std::vector<std::string> result;
-        std::ifstream in(M_dir.file("debug.log"));
-        const std::string head = std::to_string(M_clock.cycle) + " " + std::to_string(level) + " T ";
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.compare(0, head.size(), head) == 0) {
-                result.push_back(line.substr(head.size()));
+        pelk::TraceReader log;
+        log.open(M_dir.file("debug.log"));
+        while (log.next()) {
+            const pelk::TraceRecord& record = log.record();
+            if (record.cycle() == M_clock.cycle && record.level() == level && record.kind() == 'T') {
+                result.push_back(record.text());
             }
         }
         return result;

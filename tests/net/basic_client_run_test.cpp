@@ -1,6 +1,7 @@
 #include "pelk/net/basic_client.h"
 
 #include "pelk/coach/soccer_agent.h"
+#include "pelk/trace/trace_reader.h"
 
 #include "net/net_test_util.h"
 #include "support/fake_server.h"
@@ -264,11 +265,11 @@ TEST(OfflineReplayTest, OpeningNeedsAnOfflineModeAndAtLeastOneLine)
     EXPECT_FALSE(client.openOfflineFile(empty.path() + ".missing"));
     EXPECT_TRUE(client.openOfflineFile(one_line.path()));
     ASSERT_TRUE(client.readOfflineMessage());
-    EXPECT_EQ(client.messageString(), "(init l ok)");  // the last line has no line feed
+    EXPECT_EQ(client.messageString(), "(init l ok)");
     EXPECT_FALSE(client.readOfflineMessage());
 }
 
-TEST(OfflineReplayTest, LinesLoseTheirPrefixAndKeepTheirLineFeed)
+TEST(OfflineReplayTest, LinesLoseTheirPrefixAndTheirLineFeed)
 {
     const std::string long_text = "(see_global 12 " + std::string(20000, 'b') + ")";
     const std::string compressed_looking = std::string("\x78\x9c\xca\xc9\xcf\xcf", 6);
@@ -277,15 +278,15 @@ TEST(OfflineReplayTest, LinesLoseTheirPrefixAndKeepTheirLineFeed)
         std::string message;
     };
     const Case cases[] = {
-        {"12 262144 T (see_global 12 ((b) 0 0 0 0))\n", "(see_global 12 ((b) 0 0 0 0))\n"},
-        {"0 262144 T [MAT] CYCLE FINISHED\n", "[MAT] CYCLE FINISHED\n"},
-        {"3 262144 T " + long_text + "\n", long_text + "\n"},
-        {"3 262144 T (hear 3 referee play_on) trailing blanks  \n",
-         "(hear 3 referee play_on) trailing blanks  \n"},
-        {"only two blanks\n", "only two blanks\n"},
-        {" a b c d\n", "d\n"},  // a blank at position 0 does not count
-        {"\n", "\n"},
-        {"5 262144 T " + compressed_looking + "\n", compressed_looking + "\n"},
+        {"12 262144 T (see_global 12 ((b) 0 0 0 0))\n", "(see_global 12 ((b) 0 0 0 0))"},
+        {"0 262144 T [MAT] CYCLE FINISHED\n", "[MAT] CYCLE FINISHED"},
+        {"3 262144 T " + long_text + "\n", long_text},
+        {"3 262144 T (hear 3 referee play_on) trailing blanks  \n", "(hear 3 referee play_on) trailing blanks  "},
+        {"only two blanks\n", "only two blanks"},
+        {" a b c d\n", "d"},  // a blank at position 0 does not count
+        {"\n", ""},
+        {"5 262144 T " + compressed_looking + "\n", compressed_looking},
+        {"6 262144 T (think)", "(think)"},  // the last line, cut short
     };
     std::string content;
     for (const Case& c : cases) {
@@ -306,17 +307,17 @@ TEST(OfflineReplayTest, LinesLoseTheirPrefixAndKeepTheirLineFeed)
 TEST(OfflineReplayTest, RunReplaysTheRecordedTraceWithoutCycleEnds)
 {
     const std::string path = TEST_DATA_DIR "/net/compressed-coachMAT-head.log";
-    std::ifstream in(path.c_str());
+    pelk::TraceReader trace;
+    ASSERT_TRUE(trace.open(path));
     Events expected = {"start"};
-    std::string line;
     int cycle_ends = 0;
-    while (std::getline(in, line)) {
-        const std::string text = line.substr(line.find(" T ") + 3);
-        if (text == "[MAT] CYCLE FINISHED") {
+    while (trace.next()) {
+        ASSERT_TRUE(trace.isReceived()) << trace.line();
+        if (trace.text() == pelk::TraceRecord::CYCLE_FINISHED) {
             ++cycle_ends;
             continue;
         }
-        expected.push_back("message " + text + "\n");
+        expected.push_back("message " + trace.text());
     }
     expected.push_back("exit");
     ASSERT_GT(cycle_ends, 10);
@@ -347,7 +348,7 @@ TEST(OfflineReplayTest, StopRequestEndsTheReplay)
     };
     agent.M_on_message = [] { BasicClient::requestStop(SIGINT); };
     client.run(&agent);
-    EXPECT_EQ(agent.M_events, (Events{"start", "message (init l ok)\n"}));
+    EXPECT_EQ(agent.M_events, (Events{"start", "message (init l ok)"}));
     EXPECT_EQ(BasicClient::stopRequested(), SIGINT);
     BasicClient::clearStopRequest();
 
@@ -361,7 +362,7 @@ TEST(OfflineReplayTest, StopRequestEndsTheReplay)
     };
     bye.M_on_message = [&] { leaving.setServerAlive(false); };
     leaving.run(&bye);
-    EXPECT_EQ(bye.M_events, (Events{"start", "message (init l ok)\n", "exit"}));
+    EXPECT_EQ(bye.M_events, (Events{"start", "message (init l ok)", "exit"}));
 
     // An empty trace: the start fails and the loop is not entered.
     TraceFile empty("");

@@ -1,5 +1,7 @@
 #include "net/net_test_util.h"
 
+#include "pelk/trace/trace_reader.h"
+
 #include <poll.h>
 #include <zlib.h>
 
@@ -65,20 +67,16 @@ std::vector<RecordedDatagram> loadRecordedDatagrams()
 {
     std::vector<RecordedDatagram> result;
     std::ifstream hex_in(TEST_DATA_DIR "/net/compressed-datagrams-head.hex");
-    std::ifstream trace_in(TEST_DATA_DIR "/net/compressed-coachMAT-head.log");
+    pelk::TraceReader trace;
+    trace.open(TEST_DATA_DIR "/net/compressed-coachMAT-head.log");
     std::string hex;
-    std::string line;
     bool compressed = false;
     while (std::getline(hex_in, hex)) {
-        // The trace's next message line: "cycle 262144 T text".
+        // The trace's next message from the server.
         std::string text;
-        while (std::getline(trace_in, line)) {
-            std::size_t pos = 0;
-            for (int i = 0; i < 3 && pos != std::string::npos; ++i) {
-                pos = line.find(' ', pos + (i == 0 ? 0 : 1));
-            }
-            text = (pos == std::string::npos ? std::string() : line.substr(pos + 1));
-            if (text.compare(0, 5, "[MAT]") != 0) {
+        while (trace.next()) {
+            if (trace.isServerMessage()) {
+                text = trace.text();
                 break;
             }
         }

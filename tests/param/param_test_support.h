@@ -24,6 +24,7 @@
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/server_param.h"
+#include "pelk/trace/trace_reader.h"
 
 namespace pelk_test {
 
@@ -502,16 +503,15 @@ inline std::vector<std::string> positionalValues(const std::string& message)
     return values;
 }
 
-// The messages of a fixture in the trace format ("CYCLE 262144 T MESSAGE").
+// The messages of a fixture in the trace format, as the server sent them.
 inline std::vector<std::string> traceMessages(const std::string& path)
 {
     std::vector<std::string> messages;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string::size_type start = line.find(" T (");
-        if (start != std::string::npos) {
-            messages.push_back(line.substr(start + 3));
+    pelk::TraceReader trace;
+    trace.open(path);
+    while (trace.next()) {
+        if (trace.isServerMessage()) {
+            messages.push_back(trace.text());
         }
     }
     return messages;

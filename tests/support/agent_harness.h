@@ -5,6 +5,7 @@
 
 #include "pelk/coach/coach_agent.h"
 #include "pelk/net/basic_client.h"
+#include "pelk/trace/trace_record.h"
 
 #include "support/fake_server.h"
 #include "support/output_capture.h"
@@ -57,11 +58,10 @@ inline std::string receivedRecords(const std::string& trace)
     std::string kept;
     std::istringstream lines(trace);
     std::string line;
+    pelk::TraceRecord record;
     while (std::getline(lines, line)) {
-        const std::string::size_type first = line.find(' ');
-        const std::string::size_type second = first == std::string::npos ? first : line.find(' ', first + 1);
-        if (second != std::string::npos && second + 2 < line.size()
-            && (line.compare(second, 3, " H ") == 0 || line.compare(second, 3, " S ") == 0)) {
+        record.parse(line);
+        if (record.kind() == pelk::TraceRecord::HEADER || record.kind() == pelk::TraceRecord::SENT) {
             continue;
         }
         kept += line + "\n";

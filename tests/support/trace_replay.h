@@ -10,7 +10,7 @@
 #include "pelk/coach/global_visual_sensor.h"
 #include "pelk/coach/global_world_model.h"
 #include "pelk/common/game_mode.h"
-#include "pelk/net/trace_reader.h"
+#include "pelk/trace/trace_reader.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"

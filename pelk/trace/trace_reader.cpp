@@ -1,8 +1,7 @@
-#include "pelk/net/trace_reader.h"
+#include "pelk/trace/trace_reader.h"
 
 #include <zlib.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace pelk {
@@ -60,31 +59,8 @@ bool TraceReader::next()
     if (!read_any) {
         return false;
     }
-    split();
+    M_is_record = M_record.parse(M_line);
     return true;
-}
-
-void TraceReader::split()
-{
-    M_cycle = -1;
-    M_kind = 0;
-    // Three blank-separated fields before the text.
-    const std::string::size_type first = M_line.find(' ', 1);
-    const std::string::size_type second = first == std::string::npos ? first : M_line.find(' ', first + 1);
-    const std::string::size_type third = second == std::string::npos ? second : M_line.find(' ', second + 1);
-    if (third == std::string::npos) {
-        M_text = M_line;
-        return;
-    }
-    M_text.assign(M_line, third + 1, std::string::npos);
-    if (third == second + 2) {
-        M_kind = M_line[second + 1];
-    }
-    char* end = nullptr;
-    const long cycle = std::strtol(M_line.c_str(), &end, 10);
-    if (end == M_line.c_str() + first) {
-        M_cycle = cycle;
-    }
 }
 
 }  // namespace pelk

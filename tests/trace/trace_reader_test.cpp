@@ -1,4 +1,4 @@
-#include "pelk/net/trace_reader.h"
+#include "pelk/trace/trace_reader.h"
 
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "pelk/coach/trace_header.h"
+#include "pelk/trace/trace_header.h"
 
 #include "pelk/param/param_map.h"
 #include "pelk/version.h"
