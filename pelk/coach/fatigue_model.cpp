@@ -40,6 +40,7 @@ constexpr int ACTIVE_STEPS = 20;
 // team was in a phase where everybody who can, runs.
 constexpr double RUNNING_SHARE = 0.85;
 constexpr int RUNNERS = 3;
+static_assert(SPENT_SHARE < RUNNING_SHARE, "a spent player is never counted among the runners");
 // A push this much stronger than the estimate allows proves it too low.
 constexpr double LIFT_MARGIN = 0.15;
 constexpr int LIFT_STEPS = 10;
@@ -51,6 +52,19 @@ bool placedByReferee(const Vector2D& moved, const SeenPlayer& p, const PlayerTyp
 {
     const double r = moved.r();
     return p.vel.x == 0.0 && p.vel.y == 0.0 && r > 0.0 && r < type.playerSpeedMax();
+}
+
+// How much of a dash's push reaches a direction dir degrees off the body
+// (0..180): 1 straight ahead, side_dash_rate sideways, back_dash_rate
+// backwards, in straight lines between; never below 0.1.
+double dashDirectionRate(double dir)
+{
+    const ServerParam& param = ServerParam::instance();
+    const double side = param.sideDashRate();
+    const double back = param.backDashRate();
+    const double rate = dir > 90.0 ? back - (back - side) * (1.0 - (dir - 90.0) / 90.0)
+                                   : side + (1.0 - side) * (1.0 - dir / 90.0);
+    return std::min(1.0, std::max(rate, 0.1));
 }
 
 bool claimRejected(const char* what, int unum, double value)
@@ -171,12 +185,7 @@ double FatigueModel::spentPower(const State& s, const Previous& before, const Se
         return 0.0;
     }
     const double dir = std::fabs(AngleDeg::normalize_angle(gained.th() - before.body));
-    const double side = param.sideDashRate();
-    const double back = param.backDashRate();
-    double dir_rate = dir > 90.0 ? back - (back - side) * (1.0 - (dir - 90.0) / 90.0)
-                                 : side + (1.0 - side) * (1.0 - dir / 90.0);
-    dir_rate = std::min(1.0, std::max(dir_rate, 0.1));
-    double power = gain / (s.effort * t->dashPowerRate() * dir_rate);
+    double power = gain / (s.effort * t->dashPowerRate() * dashDirectionRate(dir));
     // At the type's top speed the server cut the gain: the dash was at least
     // as strong as seen; a player pushing at top speed is taken to push fully.
     if (moved.r() >= t->playerSpeedMax() * (1.0 - param.playerRand()) && dir < 45.0) {
@@ -283,15 +292,10 @@ double FatigueModel::pushShare(const State& s, const Previous& before, const See
         return -1.0;
     }
     const double dir = std::fabs(AngleDeg::normalize_angle((moved - before.vel).th() - before.body));
-    const double side = param.sideDashRate();
-    const double back = param.backDashRate();
-    double dir_rate = dir > 90.0 ? back - (back - side) * (1.0 - (dir - 90.0) / 90.0)
-                                 : side + (1.0 - side) * (1.0 - dir / 90.0);
-    dir_rate = std::min(1.0, std::max(dir_rate, 0.1));
     // The gain of one step, or the speed held: a speed v kept up needs a push
     // of (1 - decay) v each step, whatever the noise did to the gain.
     const double held = speed * (1.0 - t->playerDecay());
-    return std::max(gain / dir_rate, held) / full;
+    return std::max(gain / dashDirectionRate(dir), held) / full;
 }
 
 void FatigueModel::applyPushBounds()
@@ -328,9 +332,9 @@ void FatigueModel::applyPushBounds()
         }
 
         // Too fresh: moving all along, never pushing like a fresh player,
-        // while others ran.
-        const int others = runners - (strongest[i] >= RUNNING_SHARE ? 1 : 0);
-        if (strongest[i] > SPENT_SHARE || pushes.countAtLeast(MOVING_SHARE) < ACTIVE_STEPS || others < RUNNERS) {
+        // while others ran (he is not among the runners: SPENT_SHARE is
+        // below RUNNING_SHARE).
+        if (strongest[i] > SPENT_SHARE || pushes.countAtLeast(MOVING_SHARE) < ACTIVE_STEPS || runners < RUNNERS) {
             continue;
         }
         const double effort = std::max(e_min, std::min(e_max, (strongest[i] + 0.03) * e_max));

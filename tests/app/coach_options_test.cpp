@@ -224,8 +224,8 @@ TEST(CoachOptionsTest, NearMissesNameTheKnownOptionAndStrayWordsAreWarnedAbout)
     }
 }
 
-// In-process: what the options do to the debug log's levels and the client's mode.
-std::int32_t debugFlagsAfter(const std::vector<std::string>& options, pelk::ClientMode* mode = nullptr)
+// In-process: the coach reads options as the program's command line.
+bool initWith(KestroCoach& coach, pelk::BasicClient& client, const std::vector<std::string>& options)
 {
     std::vector<std::string> args = {"coach"};
     args.insert(args.end(), options.begin(), options.end());
@@ -233,10 +233,16 @@ std::int32_t debugFlagsAfter(const std::vector<std::string>& options, pelk::Clie
     for (const std::string& a : args) {
         argv.push_back(a.c_str());
     }
+    return coach.init(&client, static_cast<int>(argv.size()), argv.data());
+}
+
+// In-process: what the options do to the debug log's levels and the client's mode.
+std::int32_t debugFlagsAfter(const std::vector<std::string>& options, pelk::ClientMode* mode = nullptr)
+{
     KestroCoach coach;
     pelk::BasicClient client;
     pelk_test::OutputCapture capture;
-    EXPECT_TRUE(coach.init(&client, static_cast<int>(argv.size()), argv.data()));
+    EXPECT_TRUE(initWith(coach, client, options));
     if (mode) {
         *mode = client.clientMode();
     }
@@ -286,16 +292,10 @@ TEST(CoachOptionsTest, DashesAndUnderscoresSpellTheSameOption)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        std::vector<std::string> args = {"coach"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        std::vector<const char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(a.c_str());
-        }
         KestroCoach coach;
         pelk::BasicClient client;
         pelk_test::OutputCapture capture;
-        ASSERT_TRUE(coach.init(&client, static_cast<int>(argv.size()), argv.data()));
+        ASSERT_TRUE(initWith(coach, client, c.args));
         EXPECT_EQ(c.get(coach.config()), c.value);
         EXPECT_EQ(capture.err(), "") << "taken, not warned about";
     }
