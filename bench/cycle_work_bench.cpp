@@ -12,9 +12,12 @@
 
 #include "bench_support.h"
 
+#include "pelk/analysis/fatigue_model.h"
+#include "pelk/analysis/motion_type_analyzer.h"
+#include "pelk/analysis/player_type_analyzer.h"
 #include "pelk/coach/coach_agent.h"
-#include "pelk/coach/global_visual_sensor.h"
-#include "pelk/coach/global_world_model.h"
+#include "pelk/world/global_visual_sensor.h"
+#include "pelk/world/global_world_model.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/param/player_param.h"
 
@@ -77,17 +80,22 @@ const RecordedCycles& recordedCycles()
     return cycles;
 }
 
-// The sensor and the world model fed as the agent's handlers feed them.
+// The sensor and the world model fed as the agent's handlers feed them, with
+// the agent's analyses: the own players' fatigue and a type inference.
 struct SensorAndWorld {
     pelk::GlobalVisualSensor sensor;
     pelk::GlobalWorldModel world;
     pelk::GameMode mode;
+    const pelk::PlayerTypeAnalyzer* classic = nullptr;
 
     explicit SensorAndWorld(bool motion = false)
     {
         world.setOurSide(pelk::LEFT);
+        world.addAnalysis(std::make_unique<pelk::FatigueModel>());
         if (motion) {
-            world.setTypeInference(pelk::GlobalWorldModel::TypeInference::MOTION, true);
+            world.setTypeInference(std::make_unique<pelk::MotionTypeAnalyzer>(true));
+        } else {
+            classic = &world.setTypeInference(std::make_unique<pelk::PlayerTypeAnalyzer>());
         }
     }
 
@@ -119,7 +127,7 @@ struct SensorAndWorld {
     int exclusions() const
     {
         int n = 0;
-        for (const auto& record : world.typeAnalyzer().opponents()) {
+        for (const auto& record : classic->opponents()) {
             for (int excluded : record.excluded) {
                 n += excluded;
             }
@@ -238,7 +246,7 @@ void parseAndWorldModelMotionRuns(benchmark::State& state)
     };
     runPasses(state, fresh, [&cycles](SensorAndWorld& s, std::size_t i) {
         for (int unum = 2; unum <= 11; ++unum) {
-            if (s.world.motionTypeAnalyzer().opponentType(unum) != -1) {
+            if (s.world.typeInference()->opponentType(unum) != -1) {
                 s.world.changePlayerType(pelk::RIGHT, unum, -1);
             }
         }

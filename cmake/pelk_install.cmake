@@ -17,7 +17,7 @@ include(CMakePackageConfigHelpers)
 # public header includes one; every other header under pelk/ is public.
 set(PELK_PRIVATE_HEADERS
   pelk/coach/coach_agent_impl.h
-  pelk/coach/match_report_html.h
+  pelk/report/match_report_html.h
   pelk/net/addr_impl.h
   pelk/net/zlib_output_buffer.h
   pelk/param/positional_reader.h)

@@ -4,9 +4,9 @@
 
 #include "fuzz_support.h"
 
-#include "pelk/coach/coach_audio_sensor.h"
-#include "pelk/common/audio_memory.h"
-#include "pelk/common/coach_say_message_parsers.h"
+#include "pelk/audio/coach_audio_sensor.h"
+#include "pelk/audio/audio_memory.h"
+#include "pelk/audio/coach_say_message_parsers.h"
 
 #include <memory>
 

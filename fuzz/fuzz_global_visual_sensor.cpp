@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 
-#include "pelk/coach/global_visual_sensor.h"
+#include "pelk/world/global_visual_sensor.h"
 
 #include <sstream>
 

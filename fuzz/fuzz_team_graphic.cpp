@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 
-#include "pelk/common/team_graphic.h"
+#include "pelk/coach/team_graphic.h"
 
 #include <sstream>
 #include <vector>

@@ -58,7 +58,7 @@ expected=(
   include/pelk/version.h
   include/pelk/coach/coach_agent.h
   include/pelk/coach/soccer_agent.h
-  include/pelk/coach/global_world_model.h
+  include/pelk/world/global_world_model.h
   include/pelk/net/basic_client.h
   include/pelk/param/server_param.h
   include/pelk/geom/vector_2d.h
@@ -71,7 +71,7 @@ for f in "${expected[@]}"; do
 done
 # Every header of the source tree is installed but the implementation's own
 # (PELK_PRIVATE_HEADERS in cmake/pelk_install.cmake).
-private_headers=" pelk/coach/coach_agent_impl.h pelk/coach/match_report_html.h pelk/net/addr_impl.h pelk/net/zlib_output_buffer.h pelk/param/positional_reader.h "
+private_headers=" pelk/coach/coach_agent_impl.h pelk/report/match_report_html.h pelk/net/addr_impl.h pelk/net/zlib_output_buffer.h pelk/param/positional_reader.h "
 for f in $(cd "$source_dir" && find pelk -name '*.h'); do
   if [[ "$private_headers" == *" $f "* ]]; then
     [ ! -e "$prefix/include/$f" ] || fail "private header installed: $f"

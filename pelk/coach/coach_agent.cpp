@@ -2,9 +2,11 @@
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
-#include "pelk/common/audio_memory.h"
+#include "pelk/analysis/motion_type_analyzer.h"
+#include "pelk/analysis/player_type_analyzer.h"
+#include "pelk/audio/audio_memory.h"
 #include "pelk/common/directories.h"
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/conf_file_parser.h"
@@ -61,6 +63,7 @@ CoachAgent::CoachAgent(const std::string& default_team_name)
     : M_impl(new CoachAgentImpl), M_config(default_team_name), M_team_name_required(default_team_name.empty())
 {
     M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
+    M_fatigue = &M_worldmodel.addAnalysis(std::make_unique<FatigueModel>());
 }
 
 CoachAgent::~CoachAgent() = default;
@@ -85,6 +88,7 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
 
     ParamMap coach_options("Coach options");
     M_config.createParamMap(coach_options);
+    addOptions(coach_options);
 
     cmd_parser.parse(system_options);
 
@@ -122,8 +126,10 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
     M_trace_header = TraceHeader::make(programName(), M_config.version(), coach_options);
 
     if (M_config.typeInference() == "motion") {
-        M_worldmodel.setTypeInference(GlobalWorldModel::TypeInference::MOTION, M_config.version() >= 13.0);
-    } else if (M_config.typeInference() != "classic") {
+        M_worldmodel.setTypeInference(std::make_unique<MotionTypeAnalyzer>(M_config.version() >= 13.0));
+    } else if (M_config.typeInference() == "classic") {
+        M_worldmodel.setTypeInference(std::make_unique<PlayerTypeAnalyzer>());
+    } else {
         fail(EXIT_BAD_OPTION, "coach: ***ERROR*** unknown type inference " + M_config.typeInference()
                                   + ": classic or motion");
         return false;

@@ -1,9 +1,10 @@
 #ifndef PELK_COACH_COACH_AGENT_H
 #define PELK_COACH_COACH_AGENT_H
 
+#include "pelk/analysis/fatigue_model.h"
 #include "pelk/coach/coach_config.h"
-#include "pelk/coach/global_world_model.h"
-#include "pelk/coach/match_report.h"
+#include "pelk/world/global_world_model.h"
+#include "pelk/report/match_report.h"
 #include "pelk/coach/soccer_agent.h"
 #include "pelk/common/game_time.h"
 #include "pelk/param/param_parser.h"
@@ -74,6 +75,9 @@ public:
 
     const CoachConfig& config() const { return M_config; }
     const GlobalWorldModel& world() const { return M_worldmodel; }
+    // How tired each own player is, from the views alone (an analysis of
+    // the world model).
+    const FatigueModel& fatigue() const { return *M_fatigue; }
     // What the coach learned so far; printed and written when it ends.
     const MatchReport& report() const { return M_report; }
     const std::set<std::pair<int, int>>& teamGraphicOKSet() const { return M_team_graphic_ok_set; }
@@ -108,6 +112,14 @@ protected:
     virtual bool handleStartOffline();
     // The application's decision for one game time.
     virtual void actionImpl() = 0;
+    // Adds the application's own options to the coach's: they are read with
+    // them (command line, option file), shown by --help, recorded in the
+    // trace's header and taken from it by a replay. None by default.
+    virtual void addOptions(ParamMap& options) { (void)options; }
+    // What an analysis concluded in the view just taken in, in order. This
+    // one prints the coach's line for it ("[CYCLE, STOPPED] TEAM Coach:
+    // determined opponent UNUM type = TYPE").
+    virtual void handleAnalysisEvent(const AnalysisEvent& event);
 
     CoachConfig& mutableConfig() { return M_config; }
     GlobalWorldModel& mutableWorld() { return M_worldmodel; }
@@ -163,6 +175,7 @@ private:
     bool M_startup_done = false;
     CoachConfig M_config;
     GlobalWorldModel M_worldmodel;
+    FatigueModel* M_fatigue = nullptr;  // registered with M_worldmodel
     MatchReport M_report;
     std::string M_trace_header;  // written first into the trace of a live run
     TraceWriter M_trace;  // the trace of a live run with --log_mat

@@ -4,8 +4,8 @@
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
-#include "pelk/common/logger.h"
-#include "pelk/common/team_graphic.h"
+#include "pelk/trace/logger.h"
+#include "pelk/coach/team_graphic.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/server_param.h"

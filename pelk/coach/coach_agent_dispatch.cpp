@@ -2,7 +2,7 @@
 
 #include "pelk/coach/coach_agent.h"
 
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
@@ -83,8 +83,16 @@ void CoachAgent::analyzeSeeGlobal(const char* message)
     M_impl->M_visual_sensor.parse(message, M_config.version(), M_impl->M_current_time);
     if (M_impl->M_visual_sensor.time() == M_impl->M_current_time) {
         M_worldmodel.updateAfterSeeGlobal(M_impl->M_visual_sensor, M_impl->M_current_time);
-        M_report.observe(M_worldmodel);
+        for (const AnalysisEvent& event : M_worldmodel.events()) {
+            handleAnalysisEvent(event);
+        }
+        M_report.observe(M_worldmodel, *M_fatigue);
     }
+}
+
+void CoachAgent::handleAnalysisEvent(const AnalysisEvent& event)
+{
+    printAnalysisEvent(std::cout, M_worldmodel.time(), M_worldmodel.ourTeamName(), event);
 }
 
 void CoachAgent::analyzeHear(const char* message)

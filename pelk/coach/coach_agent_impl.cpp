@@ -1,6 +1,6 @@
 #include "pelk/coach/coach_agent_impl.h"
 
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 
 #include <iostream>
 

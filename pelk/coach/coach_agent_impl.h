@@ -1,8 +1,8 @@
 #ifndef PELK_COACH_COACH_AGENT_IMPL_H
 #define PELK_COACH_COACH_AGENT_IMPL_H
 
-#include "pelk/coach/coach_audio_sensor.h"
-#include "pelk/coach/global_visual_sensor.h"
+#include "pelk/audio/coach_audio_sensor.h"
+#include "pelk/world/global_visual_sensor.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/common/game_time.h"
 

@@ -52,12 +52,6 @@ public:
     bool useAdvise() const { return M_use_advise; }
     bool useFreeform() const { return M_use_freeform; }
     bool useHetero() const { return M_use_hetero; }
-    // Who is replaced after kick-off: "fatigue", "cards", both with a comma,
-    // or nobody (empty or "none").
-    const std::string& substitutions() const { return M_substitutions; }
-    // The first cycle of substitutions for fatigue; negative: two thirds of
-    // the normal time.
-    int substitutionsFrom() const { return M_substitutions_from; }
     bool useTeamGraphic() const { return M_use_team_graphic; }
     const std::string& teamGraphicFile() const { return M_team_graphic_file; }
     int maxTeamGraphicPerCycle() const { return M_max_team_graphic_per_cycle; }
@@ -91,8 +85,6 @@ private:
     bool M_use_advise = true;
     bool M_use_freeform = true;
     bool M_use_hetero = true;
-    std::string M_substitutions = "";
-    int M_substitutions_from = -1;
     bool M_use_team_graphic = false;
     std::string M_team_graphic_file = "";
     int M_max_team_graphic_per_cycle = 32;

@@ -1,6 +1,8 @@
 #ifndef PELK_COACH_SOCCER_AGENT_H
 #define PELK_COACH_SOCCER_AGENT_H
 
+#include "pelk/net/client_handler.h"
+
 #include <string>
 
 namespace pelk {
@@ -8,16 +10,10 @@ namespace pelk {
 class BasicClient;
 class CmdLineParser;
 
-// Base of agents driven by the client loop. The client calls handleStart
-// once, then handleMessage / handleTimeout any number of times, then
-// handleExit once. The agent does not own its client.
-class SoccerAgent {
+// Base of agents driven by the client loop (see ClientHandler): reads the
+// command line before the loop starts.
+class SoccerAgent : public ClientHandler {
 public:
-    SoccerAgent() = default;
-    virtual ~SoccerAgent() = default;
-    SoccerAgent(const SoccerAgent&) = delete;
-    SoccerAgent& operator=(const SoccerAgent&) = delete;
-
     // Prints the framework banner, stores the client (never null) and reads
     // the options through initImpl. False means: do not start; the client's
     // server is then marked not alive. After a successful initImpl, what no
@@ -30,14 +26,6 @@ public:
 
     // Reads options; false stops the program before connecting.
     virtual bool initImpl(CmdLineParser& cmd_parser) = 0;
-    // Connects (or opens the offline source) and registers.
-    virtual bool handleStart() = 0;
-    // Input is ready (online) or a replay line was taken (offline).
-    virtual void handleMessage() = 0;
-    // The client's wait expired; waited_msec is the time since the last datagram.
-    virtual void handleTimeout(int timeout_count, int waited_msec) = 0;
-    // Called once when the loop ends.
-    virtual void handleExit() = 0;
 
     // The program's name as it was started (without its folder).
     const std::string& programName() const { return M_program_name; }

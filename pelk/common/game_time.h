@@ -22,6 +22,15 @@ struct GameTime {
 // either end of long, where the sum itself would overflow.
 constexpr bool isNextStep(long previous, long next) { return next > previous && next - 1 == previous; }
 
+// Whether a view at time next shows the server's state one simulation step
+// after a view at time previous: the next cycle, or the next stopped step of
+// the same cycle.
+constexpr bool isOneStepApart(const GameTime& previous, const GameTime& next)
+{
+    return isNextStep(previous.cycle, next.cycle)
+           || (next.cycle == previous.cycle && isNextStep(previous.stopped, next.stopped));
+}
+
 // Written as "[cycle, stopped]".
 inline std::ostream& operator<<(std::ostream& os, const GameTime& t)
 {

@@ -1,6 +1,6 @@
 #include "pelk/net/basic_client.h"
 
-#include "pelk/coach/soccer_agent.h"
+#include "pelk/net/client_handler.h"
 #include "pelk/net/gz_compressor.h"
 #include "pelk/net/gz_decompressor.h"
 #include "pelk/net/udp_socket.h"
@@ -187,7 +187,7 @@ bool BasicClient::readOfflineMessage()
     return true;
 }
 
-void BasicClient::run(SoccerAgent* agent)
+void BasicClient::run(ClientHandler* agent)
 {
     assert(agent != nullptr);
 
@@ -204,7 +204,7 @@ void BasicClient::run(SoccerAgent* agent)
     agent->handleExit();
 }
 
-void BasicClient::runOffline(SoccerAgent* agent)
+void BasicClient::runOffline(ClientHandler* agent)
 {
     // Like a live run, a replay ends where the agent said goodbye.
     while (M_server_alive && !stopRequested() && readOfflineMessage()) {
@@ -266,7 +266,7 @@ BasicClient::WaitResult BasicClient::waitForDatagram(std::chrono::steady_clock::
     }
 }
 
-void BasicClient::runOnline(SoccerAgent* agent)
+void BasicClient::runOnline(ClientHandler* agent)
 {
     using Clock = std::chrono::steady_clock;
     int timeout_count = 0;

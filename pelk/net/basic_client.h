@@ -10,7 +10,7 @@
 
 namespace pelk {
 
-class SoccerAgent;
+class ClientHandler;
 class UDPSocket;
 class GZCompressor;
 class GZDecompressor;
@@ -50,7 +50,7 @@ public:
     // Runs until the agent marks the server not alive (or the replay runs out),
     // then calls the agent's handleExit. Returns at once, without handleExit,
     // once a stop has been requested (see requestStop).
-    void run(SoccerAgent* agent);
+    void run(ClientHandler* agent);
 
     // Records signal_number as a stop request; safe to call from a signal handler.
     static void requestStop(int signal_number);
@@ -105,8 +105,8 @@ private:
     WaitResult waitForDatagram(std::chrono::steady_clock::time_point deadline);
 
     // The two loops of run(); each also ends on a stop request.
-    void runOnline(SoccerAgent* agent);
-    void runOffline(SoccerAgent* agent);
+    void runOnline(ClientHandler* agent);
+    void runOffline(ClientHandler* agent);
 
     bool nextReceivedLine();
 

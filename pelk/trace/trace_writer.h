@@ -2,7 +2,7 @@
 #define PELK_TRACE_TRACE_WRITER_H
 
 #include "pelk/common/game_time.h"
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 
 #include <cstddef>
 #include <string>

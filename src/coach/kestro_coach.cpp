@@ -3,11 +3,11 @@
 #include "team_logo.h"
 #include "type_ranking.h"
 
-#include "pelk/common/audio_memory.h"
-#include "pelk/common/coach_say_message_parsers.h"
+#include "pelk/audio/audio_memory.h"
+#include "pelk/audio/coach_say_message_parsers.h"
 #include "pelk/param/cmd_line_parser.h"
 #include "pelk/param/param_map.h"
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
@@ -37,25 +37,14 @@ KestroCoach::~KestroCoach() = default;
 
 bool KestroCoach::initImpl(pelk::CmdLineParser& cmd_parser)
 {
-    const bool result = pelk::CoachAgent::initImpl(cmd_parser);
-
-    // The application has no options of its own; its group only serves the help.
-    pelk::ParamMap my_options("");
-    cmd_parser.parse(my_options);
-
-    if (cmd_parser.count("help") > 0) {
-        my_options.printHelp(std::cout, true);
-        return false;
-    }
-
-    if (!result) {
+    if (!pelk::CoachAgent::initImpl(cmd_parser)) {
         return false;
     }
 
     SubstitutionPolicy::Settings settings;
-    settings.from = config().substitutionsFrom();
-    if (!SubstitutionPolicy::parse(config().substitutions(), settings)) {
-        fail(pelk::EXIT_BAD_OPTION, "coach: ***ERROR*** unknown substitutions [" + config().substitutions()
+    settings.from = M_substitutions_from;
+    if (!SubstitutionPolicy::parse(M_substitutions, settings)) {
+        fail(pelk::EXIT_BAD_OPTION, "coach: ***ERROR*** unknown substitutions [" + M_substitutions
                                         + "]: fatigue, cards, fatigue,cards or none");
         return false;
     }
@@ -72,6 +61,13 @@ bool KestroCoach::initImpl(pelk::CmdLineParser& cmd_parser)
     return true;
 }
 
+void KestroCoach::addOptions(pelk::ParamMap& options)
+{
+    options.add()
+        ("substitutions", "", &M_substitutions, "fatigue,cards: who is replaced.")
+        ("substitutions_from", "", &M_substitutions_from, "first cycle of fatigue changes.");
+}
+
 void KestroCoach::actionImpl()
 {
     const pelk::GameTime& now = currentTime();
@@ -80,6 +76,8 @@ void KestroCoach::actionImpl()
         && M_team_graphic.tiles().size() != teamGraphicOKSet().size()) {
         uploadTeamGraphic();
     }
+
+    observeOwnTypes();
 
     // Below protocol 7 the server tells no player types: there is nothing to choose from.
     if (config().useHetero() && config().version() >= 7.0 && !M_types_assigned && now.cycle == 0
@@ -124,21 +122,22 @@ void KestroCoach::uploadTeamGraphic()
 
 void KestroCoach::assignInitialTypes()
 {
-    const pelk::PlayerParam& player_param = pelk::PlayerParam::instance();
     const pelk::ServerParam& server_param = pelk::ServerParam::instance();
 
     std::cout << "id speed step inc  power  stam  karea" << std::endl;
 
+    const std::vector<int> uses_left = M_ledger.usesLeft();
     std::vector<const pelk::PlayerType*> candidates;
     for (const auto& id_type : pelk::PlayerTypeSet::instance().playerTypeMap()) {
         const pelk::PlayerType& type = id_type.second;
-        // Only ten players get a type: a pt_max beyond the default type's
-        // twelve changes no choice, and the server's value is not trusted to
-        // size the lists.
-        const int uses = type.id() != 0 ? std::min(player_param.ptMax(), 12)
-                                        : (player_param.allowMultDefaultType() ? 12 : 0);
+        // The default type only where the server sets it no limit: else a
+        // player who has it already would spend one of its pt_max uses. Only
+        // ten players get a type: more than eleven uses of one change no
+        // choice, and the server's pt_max is not trusted to size the list.
+        const std::size_t id = static_cast<std::size_t>(type.id());
+        const bool allowed = type.id() > 0 || (type.id() == 0 && pelk::PlayerParam::instance().allowMultDefaultType());
+        const int uses = (!allowed || id >= uses_left.size()) ? 0 : std::min(uses_left[id], 11);
         for (int i = 0; i < uses; ++i) {
-            M_type_pool.push_back(type.id());
             candidates.push_back(&type);
         }
 
@@ -177,21 +176,26 @@ int KestroCoach::chooseType(std::vector<const pelk::PlayerType*>& candidates)
     return id;
 }
 
-void KestroCoach::substituteAsNeeded()
+void KestroCoach::observeOwnTypes()
 {
     const pelk::SideId our_side = world().ourSide();
     if (our_side == pelk::NEUTRAL) {
         return;
     }
-    const pelk::GameTime& now = currentTime();
-    std::array<int, 11> types{};
     for (int unum = 1; unum <= 11; ++unum) {
-        types[static_cast<std::size_t>(unum - 1)] = world().playerTypeId(our_side, unum);
+        M_own_types[static_cast<std::size_t>(unum - 1)] = world().playerTypeId(our_side, unum);
     }
-    M_ledger.observe(now.cycle, types);
-    if (world().gameMode().isPlayOn()) {
+    M_ledger.observe(currentTime().cycle, M_own_types);
+}
+
+void KestroCoach::substituteAsNeeded()
+{
+    const pelk::SideId our_side = world().ourSide();
+    if (our_side == pelk::NEUTRAL || world().gameMode().isPlayOn()) {
         return;
     }
+    const pelk::GameTime& now = currentTime();
+    const std::array<int, 11>& types = M_own_types;
 
     SubstitutionPolicy::Situation situation;
     situation.mode = world().gameMode().type();
@@ -208,7 +212,7 @@ void KestroCoach::substituteAsNeeded()
         player.type = types[static_cast<std::size_t>(p->unum - 1)];
         player.card = p->card;
         player.pending = M_ledger.pending(p->unum);
-        player.fatigue = world().fatigue().player(p->unum);
+        player.fatigue = fatigue().player(p->unum);
     }
 
     for (const SubstitutionPolicy::Change& change : M_policy.decide(situation)) {
@@ -216,7 +220,7 @@ void KestroCoach::substituteAsNeeded()
         if (change.card) {
             std::snprintf(reason, sizeof(reason), "yellow card");
         } else {
-            const pelk::FatigueModel::State& f = world().fatigue().player(change.unum);
+            const pelk::FatigueModel::State& f = fatigue().player(change.unum);
             std::snprintf(reason, sizeof(reason), "tired: cost %.2f, stamina %.0f, recovery %.3f, capacity %.0f",
                           change.value, f.stamina, f.recovery, f.capacity);
         }
@@ -240,13 +244,13 @@ void KestroCoach::substitute(int unum, int type)
         return;
     }
 
-    const auto it = std::find(M_type_pool.begin(), M_type_pool.end(), type);
-    if (it == M_type_pool.end()) {
+    const std::vector<int> uses_left = M_ledger.usesLeft();
+    if (type < 0 || static_cast<std::size_t>(type) >= uses_left.size() || uses_left[static_cast<std::size_t>(type)] <= 0) {
         std::cerr << "***ERROR*** " << team << " coach: "
                   << " cannot change the player " << unum << " to type " << type << std::endl;
         return;
     }
-    M_type_pool.erase(it);
+    M_ledger.sent(unum, type, now.cycle);
     sendChange(unum, type, "");
 }
 

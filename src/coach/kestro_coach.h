@@ -2,10 +2,11 @@
 #define KESTRO_COACH_H
 
 #include "pelk/coach/coach_agent.h"
-#include "pelk/common/team_graphic.h"
+#include "pelk/coach/team_graphic.h"
 #include "substitution_policy.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace pelk {
@@ -29,6 +30,8 @@ public:
 
 protected:
     void actionImpl() override;
+    // --substitutions, --substitutions_from.
+    void addOptions(pelk::ParamMap& options) override;
 
     // Sends the tiles the server has not acknowledged yet, highest key first,
     // within the per-cycle budget.
@@ -37,9 +40,11 @@ protected:
     void assignInitialTypes();
     // Takes the preferred type off candidates and returns its id; -1 when empty.
     int chooseType(std::vector<const pelk::PlayerType*>& candidates);
-    // Gives player unum a type from the assignment's pool, within subs_max
-    // after kick-off.
+    // Gives player unum type, within subs_max after kick-off and the uses of
+    // the type the ledger has left.
     void substitute(int unum, int type);
+    // Takes the own players' types of the latest view into the ledger.
+    void observeOwnTypes();
     // Replaces the players the substitution policy picks now.
     void substituteAsNeeded();
     // Sends all eleven opponent types when one changed to a known type.
@@ -53,13 +58,20 @@ private:
     // when a reason is given.
     void sendChange(int unum, int type, const std::string& reason);
 
+    // Who is replaced after kick-off: "fatigue", "cards", both with a comma,
+    // or nobody (empty or "none").
+    std::string M_substitutions;
+    // The first cycle of substitutions for fatigue; negative: two thirds of
+    // the normal time.
+    int M_substitutions_from = -1;
     int M_substitute_count = 0;
     // The assignment before kick-off is made once, also across reconnections.
     bool M_types_assigned = false;
-    std::vector<int> M_type_pool;  // one entry per allowed use of a type id
     std::array<int, 11> M_opponent_types{};
     SubstitutionPolicy M_policy;
+    // Every use of a type, before kick-off and after, as the server counts it.
     SubstitutionLedger M_ledger;
+    std::array<int, 11> M_own_types{};  // as the world model last told them
     pelk::TeamGraphic M_team_graphic;
 };
 

@@ -230,7 +230,11 @@ void SubstitutionLedger::observe(long cycle, const std::array<int, 11>& types)
 
 void SubstitutionLedger::sent(int unum, int type, long cycle) { M_sent.push_back({unum, type, cycle}); }
 
-int SubstitutionLedger::subsMade() const { return M_subs + static_cast<int>(M_sent.size()); }
+int SubstitutionLedger::subsMade() const
+{
+    // Changes before kick-off are no substitutions.
+    return M_subs + (M_started ? static_cast<int>(M_sent.size()) : 0);
+}
 
 bool SubstitutionLedger::pending(int unum) const
 {

@@ -1,8 +1,8 @@
 #ifndef KESTRO_SUBSTITUTION_POLICY_H
 #define KESTRO_SUBSTITUTION_POLICY_H
 
-#include "pelk/coach/fatigue_model.h"
-#include "pelk/coach/seen_player.h"
+#include "pelk/analysis/fatigue_model.h"
+#include "pelk/world/seen_player.h"
 #include "pelk/common/game_mode.h"
 
 #include <array>
@@ -83,7 +83,9 @@ private:
 // The substitutions made after kick-off and how often each type was given,
 // as the server counts them: a type may be used pt_max times after kick-off,
 // counting the players who had it at kick-off (the default type without limit
-// when allow_mult_default_type). Changes sent count at once; one the server
+// when allow_mult_default_type). Changes sent count at once against the uses
+// of their type (before kick-off too: the server allows pt_max players of a
+// type on the field) and, after kick-off, as substitutions; one the server
 // never confirms (a refusal) stops counting after a while.
 class SubstitutionLedger {
 public:

@@ -2,7 +2,7 @@
 
 #include "kestro_coach.h"
 
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 #include "pelk/net/basic_client.h"
 
 #include "support/child_process.h"
@@ -45,8 +45,6 @@ std::vector<std::string> coachOptionEntries()
         "--use_advise <Value> (=true)",
         "--use_freeform <Value> (=true)",
         "--use_hetero <Value> (=true)",
-        "--substitutions <Value> (=\"\")",
-        "--substitutions_from <Value> (=-1)",
         "--use_team_graphic <Value> (=false)",
         "--team_graphic_file <Value> (=\"\")",
         "--max_team_graphic_per_cycle <Value> (=32)",
@@ -62,6 +60,9 @@ std::vector<std::string> coachOptionEntries()
         "--debug_sensor (=off)",
         "--debug_world (=off)",
         "--debug_action (=off)",
+        // kestro_coach's own options, read with the library's
+        "--substitutions <Value> (=\"\")",
+        "--substitutions_from <Value> (=-1)",
     };
     return std::vector<std::string>(std::begin(lines), std::end(lines));
 }
@@ -100,7 +101,7 @@ TEST(CoachOptionsTest, HelpDescribesEveryOptionAndExitsWithZero)
             at = help.find('\n', at) + 1;
         }
     }
-    EXPECT_EQ(help.substr(at), "\n");
+    EXPECT_EQ(help.substr(at), "");
     EXPECT_EQ(out.find(std::string(65, '-')), std::string::npos) << "no program banner";
     EXPECT_EQ(coach.stderrText(), "");
 }

@@ -11,7 +11,7 @@
 #include "team_logo.h"
 
 #include "pelk/coach/coach_agent.h"
-#include "pelk/common/team_graphic.h"
+#include "pelk/coach/team_graphic.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
@@ -143,7 +143,7 @@ std::string changeLines(const std::string& out)
 
 const int PRIORITY[] = {11, 2, 3, 9, 10, 6, 4, 5, 7, 8};
 
-TEST_F(CoachTest, SevenTypesWithThreeUsesEachAndTheDefaultTypeTwelveTimes)
+TEST_F(CoachTest, SevenTypesWithThreeUsesEachAndTheDefaultTypeWithoutLimit)
 {
     start();
     registerWith(sevenTypes());
@@ -169,14 +169,15 @@ TEST_F(CoachTest, SevenTypesWithThreeUsesEachAndTheDefaultTypeTwelveTimes)
     EXPECT_EQ(changeLines(capture.out()), lines);
     EXPECT_EQ(capture.err(), "");
 
-    // What is left of the 6 x 3 + 12 = 30 uses: 8 of the default type, none
-    // of 1 and 2, three of each of 3 to 6. Changes at cycle 0 do not count
-    // as substitutions.
-    const std::map<int, int> left = {{0, 8}, {1, 0}, {2, 0}, {3, 3}, {4, 3}, {5, 3}, {6, 3}};
+    // What is left of the uses, as the server counts them: none of 1 and 2,
+    // three of each of 3 to 6, and the default type without limit (20 here
+    // stands for it). Changes at cycle 0 do not count as substitutions.
+    const int UNLIMITED = 20;
+    const std::map<int, int> left = {{0, UNLIMITED}, {1, 0}, {2, 0}, {3, 3}, {4, 3}, {5, 3}, {6, 3}};
     for (const auto& type_uses : left) {
         const int type = type_uses.first;
         int uses = 0;
-        for (;;) {
+        while (uses < UNLIMITED) {
             capture.clear();
             coach.substitute(5, type);
             if (!capture.err().empty()) {
@@ -188,7 +189,6 @@ TEST_F(CoachTest, SevenTypesWithThreeUsesEachAndTheDefaultTypeTwelveTimes)
             }
             EXPECT_EQ(capture.out(), changeLine(5, type));
             ++uses;
-            ASSERT_LE(uses, 12) << "type " << type;
         }
         EXPECT_EQ(uses, type_uses.second) << "type " << type;
         EXPECT_EQ(sent(10), Texts(static_cast<std::size_t>(uses), changeCommand(5, type))) << "type " << type;

@@ -1,5 +1,7 @@
 // The real coach program as a child process against the fake server.
 
+#include "pelk/version.h"
+
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
@@ -72,7 +74,7 @@ TEST(MainCoachTest, BannersFrameTheRun)
     const std::string out = coach.stdoutText();
     // Framework banner first, then the program banner with its dashed rule.
     ASSERT_EQ(out.rfind(FRAMEWORK_RULE + "\n pelk", 0), 0u) << out;
-    EXPECT_NE(out.find(" version 3.0.1\n"), std::string::npos);
+    EXPECT_NE(out.find(" version " PELK_VERSION_STRING "\n"), std::string::npos);
     EXPECT_NE(out.find(std::string(65, '-') + "\n"), std::string::npos);
 }
 

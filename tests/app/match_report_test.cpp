@@ -4,8 +4,9 @@
 // charts, legends and texts); and pages written in-process for the time
 // axis and for text from outside.
 
-#include "pelk/coach/global_world_model.h"
-#include "pelk/coach/match_report.h"
+#include "pelk/world/global_world_model.h"
+#include "pelk/analysis/fatigue_model.h"
+#include "pelk/report/match_report.h"
 #include "pelk/param/server_param.h"
 
 #include "support/child_process.h"
@@ -252,7 +253,7 @@ TEST(MatchReportTest, TextFromOutsideIsEscaped)
     world.setTeamName(pelk::LEFT, "Own<&>");
     world.setTeamName(pelk::RIGHT, "\"Them\"<b>");
     pelk::MatchReport report;
-    report.observe(world);
+    report.observe(world, pelk::FatigueModel());
     report.setTeam("Own<&>", pelk::LEFT);
     report.playMode("kick_off_l", 0);
     report.playMode("odd<mode>&", 20);

@@ -50,7 +50,7 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
         ASSERT_TRUE(coach.start(COACH, {"--host", "127.0.0.1", "--port", std::to_string(server.port()), "--team_name",
                                         "Falcons", "--version", "12", "--type_inference", "motion", "--use_hetero",
                                         "false", "--log_mat", "--log_dir", dir.path(), "--debug", "--debug_system",
-                                        "--debug_world", "--debug_action"}));
+                                        "--debug_world", "--debug_action", "--substitutions", "cards"}));
         ASSERT_TRUE(server.receiveText(5000).has_value());
         server.send("(init r ok)");
         server.send("(server_param (half_time 300))");
@@ -65,6 +65,8 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
     const std::string text = pelk_test::readText(trace);
     ASSERT_EQ(text.rfind("0 262144 H kestro_coach pelk ", 0), 0u) << text.substr(0, 200);
     EXPECT_NE(text.find(" --team_name=Falcons --version=12 "), std::string::npos);
+    // The application's own options are recorded with the library's.
+    EXPECT_NE(text.find(" --substitutions=cards "), std::string::npos) << text.substr(0, 600);
     EXPECT_NE(text.find("\n0 262144 S (init Falcons (version 12))\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" S (done)\n"), std::string::npos);
 
@@ -115,7 +117,7 @@ TEST(TraceReplayTest, RecordedLiveRunsReplayByteForByte)
         pelk_test::TempDir dir;
         std::string err;
         const std::string replayed = replayOutput({"--replay", c.trace, "--log_dir", dir.path()}, &err);
-        const std::string live = pelk_test::readText(c.live);
+        const std::string live = pelk_test::withThisLibraryVersion(pelk_test::readText(c.live));
         ASSERT_NE(live.find("KESTRO_base coach: finished."), std::string::npos);
         EXPECT_EQ(replayed, live);
         EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;

@@ -81,7 +81,8 @@ TEST(TypeInferenceTest, TheClassicRuleStaysTheDefaultWithItsOutputUnchanged)
 {
     pelk_test::TempDir dir;
     ASSERT_TRUE(unpackBundledMatch(dir));
-    const std::string expected = pelk_test::readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out");
+    const std::string expected =
+        pelk_test::withThisLibraryVersion(pelk_test::readText(std::string(TEST_DATA_DIR) + "/app/bundled-live.out"));
     ASSERT_NE(expected.find("determined opponent"), std::string::npos);
     EXPECT_EQ(replayOutput(dir, {}), expected);
     EXPECT_EQ(replayOutput(dir, {"--type_inference", "classic"}), expected);

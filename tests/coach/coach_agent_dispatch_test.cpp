@@ -3,7 +3,7 @@
 
 #include "kestro_coach.h"
 #include "pelk/coach/coach_agent.h"
-#include "pelk/common/audio_memory.h"
+#include "pelk/audio/audio_memory.h"
 #include "pelk/param/player_param.h"
 
 #include "support/agent_harness.h"

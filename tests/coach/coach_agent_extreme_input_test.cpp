@@ -3,7 +3,8 @@
 // behaviour before its fix; the sanitizer build aborts on any return of it.
 
 #include "pelk/coach/coach_agent.h"
-#include "pelk/coach/global_world_model.h"
+#include "pelk/analysis/player_type_analyzer.h"
+#include "pelk/world/global_world_model.h"
 #include "pelk/param/player_param.h"
 
 #include "support/agent_harness.h"
@@ -86,10 +87,13 @@ TEST_F(AgentTest, AnAbsurdPlayerTypeCountSizesNoTable)
     EXPECT_EQ(pelk::PlayerParam::instance().playerTypes(), 18);
     EXPECT_EQ(pelk::PlayerParam::instance().subsMax(), 5);
     EXPECT_EQ(world.typeCounts(pelk::RIGHT).size(), 18u);
-    for (const auto& record : world.typeAnalyzer().opponents()) {
+    // The type inference (classic by default) sized its tables by the count kept.
+    const auto* classic = dynamic_cast<const pelk::PlayerTypeAnalyzer*>(world.typeInference());
+    ASSERT_NE(classic, nullptr);
+    for (const auto& record : classic->opponents()) {
         EXPECT_EQ(record.excluded.size(), 18u);
     }
-    for (const auto& record : world.typeAnalyzer().teammates()) {
+    for (const auto& record : classic->teammates()) {
         EXPECT_EQ(record.excluded.size(), 18u);
     }
 }

@@ -2,7 +2,7 @@
 // start-up messages, decision timing, time keeping and silence.
 
 #include "pelk/coach/coach_agent.h"
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 #include "pelk/net/basic_client.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type_set.h"

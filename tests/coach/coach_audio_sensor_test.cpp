@@ -1,5 +1,5 @@
-#include "pelk/coach/coach_audio_sensor.h"
-#include "pelk/common/coach_say_message_parsers.h"
+#include "pelk/audio/coach_audio_sensor.h"
+#include "pelk/audio/coach_say_message_parsers.h"
 
 #include "coach/coach_audio_test_support.h"
 #include "common/audio_test_support.h"

@@ -1,10 +1,10 @@
 // Real hear messages recorded from the server, checked against what the
 // players said.
 
-#include "pelk/coach/coach_audio_sensor.h"
+#include "pelk/audio/coach_audio_sensor.h"
 
 #include "coach/coach_audio_test_support.h"
-#include "pelk/common/audio_codec.h"
+#include "pelk/audio/audio_codec.h"
 #include "pelk/param/server_param.h"
 #include "pelk/trace/trace_reader.h"
 #include "support/output_capture.h"

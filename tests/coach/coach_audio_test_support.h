@@ -1,9 +1,9 @@
 #ifndef TESTS_COACH_COACH_AUDIO_TEST_SUPPORT_H
 #define TESTS_COACH_COACH_AUDIO_TEST_SUPPORT_H
 
-#include "pelk/coach/coach_audio_sensor.h"
-#include "pelk/common/audio_memory.h"
-#include "pelk/common/coach_say_message_parsers.h"
+#include "pelk/audio/coach_audio_sensor.h"
+#include "pelk/audio/audio_memory.h"
+#include "pelk/audio/coach_say_message_parsers.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // What the own players say of their stamina and recovery corrects the fatigue
 // estimates, within the resolution of the message; claims no player can make
-// are reported and ignored.
+// are ignored (with a line in the debug log).
 
-#include "pelk/coach/fatigue_model.h"
-#include "pelk/coach/global_world_model.h"
-#include "pelk/common/audio_memory.h"
+#include "pelk/analysis/fatigue_model.h"
+#include "pelk/world/global_world_model.h"
+#include "pelk/audio/audio_memory.h"
 #include "pelk/param/server_param.h"
 
 #include "coach/world_scene.h"
@@ -51,10 +51,9 @@ TEST(FatigueClaimsTest, ClaimsBringTheEstimateWithinTheirResolution)
         const bool accepted = c.recovery ? model.heardRecovery(c.unum, c.claim, c.tolerance)
                                          : model.heardStamina(c.unum, c.claim, c.tolerance);
         EXPECT_EQ(accepted, c.accepted);
-        EXPECT_EQ(capture.err().empty(), c.accepted) << capture.err();
-        if (!c.accepted) {
-            EXPECT_NE(capture.err().find("impossible"), std::string::npos) << capture.err();
-        }
+        // A rejected claim goes to the debug log, never to the program's streams.
+        EXPECT_EQ(capture.err(), "");
+        EXPECT_EQ(capture.out(), "");
         const pelk::FatigueModel::State& s = model.player(c.unum == 12 ? 4 : c.unum);
         EXPECT_NEAR(c.recovery ? s.recovery : s.stamina, c.after, 1e-9);
     }
@@ -73,8 +72,8 @@ TEST(FatigueClaimsTest, TheWorldModelTakesWhatItsPlayersSaidBeforeTheNextStep)
     scene.players.push_back({"KESTRO_base", 5, false, -10.0, 0.0, 0.0, 0.0, 0.0, 0.0, ""});
     d.referee("play_on", GameTime(100, 0));
     d.see(scene, GameTime(100, 0));
-    ASSERT_TRUE(d.world.fatigue().player(5).known);
-    EXPECT_DOUBLE_EQ(d.world.fatigue().player(5).stamina, 8000.0);
+    ASSERT_TRUE(d.fatigue.player(5).known);
+    EXPECT_DOUBLE_EQ(d.fatigue.player(5).stamina, 8000.0);
 
     // Player 5 says at 100 that he has a quarter of his stamina, and a
     // recovery halfway down; the next view (a step standing still, which
@@ -82,12 +81,12 @@ TEST(FatigueClaimsTest, TheWorldModelTakesWhatItsPlayersSaidBeforeTheNextStep)
     memory->setStamina(5, 0.25, GameTime(100, 0));
     memory->setRecovery(5, 0.5, GameTime(100, 0));
     d.see(scene, GameTime(101, 0));
-    const pelk::FatigueModel::State s = d.world.fatigue().player(5);
+    const pelk::FatigueModel::State s = d.fatigue.player(5);
     const double step = 0.5 / 73.0;
     EXPECT_NEAR(s.recovery, 0.75, step * 0.5 + 1e-9);
     EXPECT_NEAR(s.stamina, 2000.0 + s.recovery * 45.0, step * 8000.0 + 1e-6);
 
     // The same heard lists are not taken twice: the estimate now runs on.
     d.see(scene, GameTime(102, 0));
-    EXPECT_GT(d.world.fatigue().player(5).stamina, s.stamina);
+    EXPECT_GT(d.fatigue.player(5).stamina, s.stamina);
 }

@@ -1,6 +1,6 @@
-#include "pelk/coach/global_visual_sensor.h"
+#include "pelk/world/global_visual_sensor.h"
 
-#include "pelk/coach/seen_player_print.h"
+#include "pelk/world/seen_player_print.h"
 #include "pelk/trace/trace_reader.h"
 #include "support/output_capture.h"
 

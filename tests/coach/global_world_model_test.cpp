@@ -3,9 +3,9 @@
 // the take-over of see_global views (missed cycles, action counts, vanished
 // players) and the copy of the analyser's estimates.
 
-#include "pelk/coach/global_world_model.h"
+#include "pelk/world/global_world_model.h"
 
-#include "pelk/coach/global_visual_sensor.h"
+#include "pelk/world/global_visual_sensor.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
@@ -118,15 +118,16 @@ TEST(GlobalWorldModelTest, HiddenChangeRestartsAnalysisOfOpponentsOnly)
 {
     setPlayerTypes(18);
     GlobalWorldModel world;
+    const pelk::PlayerTypeAnalyzer& classic = world.setTypeInference(std::make_unique<pelk::PlayerTypeAnalyzer>());
     world.setOurSide(LEFT);
 
     world.changePlayerType(RIGHT, 4, -1);  // an opponent: its type is hidden
     world.changePlayerType(LEFT, 6, -1);   // one of ours
     world.changePlayerType(RIGHT, 7, 9);   // an opponent with a known type
 
-    EXPECT_EQ(world.typeAnalyzer().opponentType(4), -1);
-    EXPECT_EQ(world.typeAnalyzer().opponentType(6), 0);
-    EXPECT_EQ(world.typeAnalyzer().opponentType(7), 0);
+    EXPECT_EQ(classic.opponentType(4), -1);
+    EXPECT_EQ(classic.opponentType(6), 0);
+    EXPECT_EQ(classic.opponentType(7), 0);
     EXPECT_EQ(world.playerTypeId(RIGHT, 4), -1);
     EXPECT_EQ(world.playerTypeId(LEFT, 6), -1);
 

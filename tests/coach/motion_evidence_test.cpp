@@ -3,8 +3,8 @@
 // numbers printed with six significant digits: the true type must fit every
 // such step, and a type the physics rules out must not.
 
-#include "pelk/coach/motion_evidence.h"
-#include "pelk/coach/global_visual_sensor.h"
+#include "pelk/analysis/motion_evidence.h"
+#include "pelk/world/global_visual_sensor.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"

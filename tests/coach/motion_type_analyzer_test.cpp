@@ -2,7 +2,7 @@
 // (the player types of a real match), steps it must drop, bad input, and
 // whole recorded matches of both movement modes against their truth.
 
-#include "pelk/coach/motion_type_analyzer.h"
+#include "pelk/analysis/motion_type_analyzer.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
@@ -82,13 +82,37 @@ public:
         ++M_time.cycle;
     }
 
+    // The current scene as one step after the scene shown before, as the
+    // world model hands it over.
     void show(MotionTypeAnalyzer& analyzer)
     {
         M_ours.assign({&M_keeper});
         M_theirs.assign({&M_goalie, &M_player});
         M_ours.insert(M_ours.end(), M_extra.begin(), M_extra.end());
-        const pelk::TypeAnalysisView view{M_time, M_mode, pelk::LEFT, TEAM, M_ball, M_ours, M_theirs};
-        analyzer.update(view);
+        std::array<const SeenPlayer*, 11> previous_ours{};
+        std::array<const SeenPlayer*, 11> previous_theirs{};
+        for (const SeenPlayer& p : M_previous) {
+            (p.side == pelk::LEFT ? previous_ours : previous_theirs)[p.unum - 1] = &p;
+        }
+        const pelk::WorldStep step{M_time,         M_previous_time, pelk::isOneStepApart(M_previous_time, M_time),
+                                   M_mode,         pelk::LEFT,      M_ball,
+                                   M_previous_ball, M_ours,         M_theirs,
+                                   previous_ours,  previous_theirs, nullptr};
+        pelk::AnalysisEvents events;
+        analyzer.step(step, events);
+        for (const pelk::AnalysisEvent& event : events) {
+            pelk::printAnalysisEvent(std::cout, M_time, TEAM, event);
+        }
+
+        M_previous.clear();
+        for (const SeenPlayer* p : M_ours) {
+            M_previous.push_back(*p);
+        }
+        for (const SeenPlayer* p : M_theirs) {
+            M_previous.push_back(*p);
+        }
+        M_previous_ball = M_ball;
+        M_previous_time = M_time;
     }
 
     SeenPlayer& player() { return M_player; }
@@ -117,6 +141,9 @@ private:
     std::vector<const SeenPlayer*> M_ours;
     std::vector<const SeenPlayer*> M_theirs;
     std::vector<const SeenPlayer*> M_extra;
+    std::vector<SeenPlayer> M_previous;  // the scene shown before
+    SeenBall M_previous_ball;
+    GameTime M_previous_time{-1, 0};
 };
 
 int totalViolations(const MotionTypeAnalyzer& analyzer, int unum)
@@ -327,7 +354,7 @@ TEST(MotionTypeAnalyzerTest, ChangedTypeSetAndStrangeNoticesLeaveTheAnalysisGoin
     {
         pelk_test::OutputCapture capture;
         analyzer.resetPlayer(12);
-        EXPECT_EQ(pelk_test::withoutLineNumbers(capture.err()), "motion_type_analyzer.cpp:N Illegal unum = 12\n");
+        EXPECT_EQ(capture.err(), "");
     }
     pitch.step({0.5, 0.2});
     pitch.show(analyzer);
@@ -398,7 +425,7 @@ TEST_P(MotionTraceTest, EveryChangedOpponentIsDeclaredRightly)
 {
     const std::string folder = std::string(TEST_DATA_DIR) + "/coach/" + GetParam();
     pelk_test::TraceReplay replay(13.0);
-    replay.world().setTypeInference(pelk::GlobalWorldModel::TypeInference::MOTION, true);
+    replay.world().setTypeInference(std::make_unique<MotionTypeAnalyzer>(true));
     std::string out;
     {
         pelk_test::OutputCapture capture;

@@ -2,9 +2,9 @@
 // the kick and decay tests that rule types out, the markings that suspend
 // them, and its two conclusions.
 
-#include "pelk/coach/player_type_analyzer.h"
+#include "pelk/analysis/player_type_analyzer.h"
 
-#include "pelk/coach/global_world_model.h"
+#include "pelk/world/global_world_model.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
 #include "pelk/param/player_type_set.h"
@@ -92,7 +92,7 @@ protected:
     }
 
     pelk::GlobalWorldModel& world() { return M_driver->world; }
-    const pelk::PlayerTypeAnalyzer& analyzer() { return M_driver->world.typeAnalyzer(); }
+    const pelk::PlayerTypeAnalyzer& analyzer() { return M_driver->classic; }
     const pelk::PlayerTypeAnalyzer::PlayerRecord& opponent(int unum) { return analyzer().opponents()[unum - 1]; }
     void referee(const std::string& text, const GameTime& t) { M_driver->referee(text, t); }
     void see(const Scene& scene, const GameTime& t) { M_driver->see(scene, t); }
@@ -273,9 +273,6 @@ TEST_F(AnalyzerTest, WhenObservationsAreAnalysed)
         }
         see(after(), c.last);
         EXPECT_EQ(excludedCount(4), c.analysed ? 7 : 0);
-        // The stored observation is refreshed in every case.
-        EXPECT_EQ(opponent(4).prev_pos.x, 11.0);
-        EXPECT_EQ(opponent(4).prev_body, 45.0);
     }
 }
 
@@ -295,7 +292,6 @@ TEST_F(AnalyzerTest, MissedCycleRefreshesTheObservation)
     see(slow, GameTime(11, 0));
     see(skipped, GameTime(13, 0));
     EXPECT_EQ(excludedCount(4), 0);
-    EXPECT_EQ(opponent(4).prev_pos.x, 20.0);
     see(last, GameTime(14, 0));
     // Measured against the view at 13; against the one at 11 no type would fit.
     EXPECT_EQ(capture.out(), "[14, 0] Home Coach: determined opponent 4 type = 7\n");
@@ -491,11 +487,11 @@ TEST_F(AnalyzerTest, DisplacedOpponentsAreNotDecided)
 
 TEST_F(AnalyzerTest, IllegalUniformNumbers)
 {
-    pelk::PlayerTypeAnalyzer standalone(world());
+    pelk::PlayerTypeAnalyzer standalone;
     for (int unum : {0, 12}) {
         OutputCapture capture;
         standalone.resetPlayer(unum);
-        EXPECT_EQ(withoutLineNumbers(capture.err()), "player_type_analyzer.cpp:N Illegal unum = " + std::to_string(unum) + "\n");
+        EXPECT_EQ(capture.err(), "");
     }
     for (int unum = 1; unum <= 11; ++unum) {
         EXPECT_EQ(standalone.opponentType(unum), 0);
@@ -503,19 +499,17 @@ TEST_F(AnalyzerTest, IllegalUniformNumbers)
     EXPECT_EQ(standalone.opponentType(0), -1);
     EXPECT_EQ(standalone.opponentType(12), -1);
 
-    // An opponent numbered 12 in the view is reported at every decision step.
+    // An opponent numbered 12 in the view is left out, silently, while the
+    // others are analysed.
+    world().changePlayerType(RIGHT, 4, -1);
     Scene s = before();
     s.players.push_back(at("Away", 12, 0, 20));
-    {
-        OutputCapture capture;  // not analysed yet, only the first view's missed-cycle warning
-        referee("play_on", GameTime(10, 0));
-        see(s, GameTime(10, 0));
-        see(s, GameTime(11, 0));
-        EXPECT_EQ(capture.err().find("Illegal"), std::string::npos);
-    }
-    for (long cycle = 12; cycle <= 13; ++cycle) {
-        OutputCapture capture;
-        see(s, GameTime(cycle, 0));
-        EXPECT_EQ(withoutLineNumbers(capture.err()), "player_type_analyzer.cpp:N Illegal uniform number 12\n");
-    }
+    OutputCapture capture;
+    playTo12("play_on", s, [] {
+        Scene last = after();
+        last.players.push_back(at("Away", 12, 0, 20));
+        return last;
+    }());
+    EXPECT_EQ(capture.err().find("Illegal"), std::string::npos) << capture.err();
+    EXPECT_EQ(excludedCount(4), 7);
 }

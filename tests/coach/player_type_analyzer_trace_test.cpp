@@ -6,8 +6,8 @@
 // them, with the agent's own time keeping.
 
 #include "pelk/coach/coach_agent_impl.h"
-#include "pelk/coach/global_visual_sensor.h"
-#include "pelk/coach/global_world_model.h"
+#include "pelk/world/global_visual_sensor.h"
+#include "pelk/world/global_world_model.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/param/player_param.h"
 #include "pelk/param/player_type.h"
@@ -106,7 +106,7 @@ Outcome replayAndCheck(const std::string& folder, double version)
 
     // Those still under analysis at the end have not lost their true type.
     for (int unum = 1; unum <= 11; ++unum) {
-        const pelk::PlayerTypeAnalyzer::PlayerRecord& r = replay.world().typeAnalyzer().opponents()[unum - 1];
+        const pelk::PlayerTypeAnalyzer::PlayerRecord& r = dynamic_cast<const pelk::PlayerTypeAnalyzer&>(*replay.world().typeInference()).opponents()[unum - 1];
         if (r.type != -1) {
             continue;
         }

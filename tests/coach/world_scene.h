@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "pelk/coach/global_visual_sensor.h"
-#include "pelk/coach/global_world_model.h"
+#include "pelk/analysis/fatigue_model.h"
+#include "pelk/analysis/player_type_analyzer.h"
+#include "pelk/world/global_visual_sensor.h"
+#include "pelk/world/global_world_model.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/common/game_time.h"
 #include "pelk/param/player_param.h"
@@ -75,11 +79,15 @@ inline std::string seeGlobalText(long cycle, const Scene& scene)
     return os.str();
 }
 
-// The play mode, the sensor and the world model, fed as the agent feeds them.
+// The play mode, the sensor and the world model, fed as the agent feeds them,
+// with the agent's analyses: the own players' fatigue and the classic type
+// inference.
 struct WorldDriver {
     pelk::GameMode mode;
     pelk::GlobalVisualSensor sensor;
     pelk::GlobalWorldModel world;
+    pelk::FatigueModel& fatigue = world.addAnalysis(std::make_unique<pelk::FatigueModel>());
+    pelk::PlayerTypeAnalyzer& classic = world.setTypeInference(std::make_unique<pelk::PlayerTypeAnalyzer>());
 
     void referee(const std::string& text, const pelk::GameTime& t)
     {
@@ -93,6 +101,9 @@ struct WorldDriver {
         sensor.parse(text.c_str(), 13.0, t);
         ASSERT_EQ(sensor.time(), t);
         world.updateAfterSeeGlobal(sensor, t);
+        for (const pelk::AnalysisEvent& event : world.events()) {
+            pelk::printAnalysisEvent(std::cout, world.time(), world.ourTeamName(), event);
+        }
     }
 };
 

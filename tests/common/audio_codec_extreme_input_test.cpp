@@ -2,7 +2,7 @@
 // message can make them. Found with the sanitizer build: a power of 74 beyond
 // the double range turned into an integer.
 
-#include "pelk/common/audio_codec.h"
+#include "pelk/audio/audio_codec.h"
 
 #include <gtest/gtest.h>
 

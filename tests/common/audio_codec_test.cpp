@@ -1,4 +1,4 @@
-#include "pelk/common/audio_codec.h"
+#include "pelk/audio/audio_codec.h"
 
 #include "common/audio_test_support.h"
 #include "support/output_capture.h"

@@ -1,4 +1,4 @@
-#include "pelk/common/audio_memory.h"
+#include "pelk/audio/audio_memory.h"
 
 #include "common/audio_test_support.h"
 

@@ -1,9 +1,9 @@
 #ifndef TESTS_COMMON_AUDIO_TEST_SUPPORT_H
 #define TESTS_COMMON_AUDIO_TEST_SUPPORT_H
 
-#include "pelk/common/audio_memory.h"
+#include "pelk/audio/audio_memory.h"
 #include "pelk/common/game_time.h"
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 #include "pelk/param/server_param.h"
 #include "pelk/trace/trace_reader.h"
 #include "support/source_position.h"

@@ -2,8 +2,8 @@
 // reading its item whole and storing into the memory it was given (or, given
 // none, reading without storing).
 
-#include "pelk/common/audio_memory.h"
-#include "pelk/common/coach_say_message_parsers.h"
+#include "pelk/audio/audio_memory.h"
+#include "pelk/audio/coach_say_message_parsers.h"
 
 #include "common/audio_test_support.h"
 

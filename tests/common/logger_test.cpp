@@ -1,4 +1,4 @@
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 
 #include <gtest/gtest.h>
 

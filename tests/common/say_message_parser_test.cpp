@@ -1,8 +1,8 @@
 // The fifteen say-message parsers, each on a valid item, a short item and a
 // bad character, with what they store, log and report.
 
-#include "pelk/common/audio_memory.h"
-#include "pelk/common/coach_say_message_parsers.h"
+#include "pelk/audio/audio_memory.h"
+#include "pelk/audio/coach_say_message_parsers.h"
 
 #include "common/audio_test_support.h"
 #include "support/output_capture.h"

@@ -1,4 +1,4 @@
-#include "pelk/common/team_graphic.h"
+#include "pelk/coach/team_graphic.h"
 
 #include "support/output_capture.h"
 #include "support/temp_dir.h"

@@ -3,13 +3,25 @@
 
 // Reading whole files, and unpacking a gzip-compressed one, for the tests.
 
+#include "pelk/version.h"
+
 #include <zlib.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
 namespace pelk_test {
+
+// The output of a run recorded by an earlier version of the library, as this
+// version prints it: the framework banner's version line is this version's.
+inline std::string withThisLibraryVersion(const std::string& recorded)
+{
+    static const std::regex banner_version("(\n pelk: [^\n]*\n) version [0-9.]+\n");
+    return std::regex_replace(recorded, banner_version, "$1 version " PELK_VERSION_STRING "\n",
+                              std::regex_constants::format_first_only);
+}
 
 inline std::string readText(const std::string& path)
 {

@@ -6,9 +6,10 @@
 // keeping; and the true types of a match from its truth.json. The parameter
 // sets are process-wide: one match per test process.
 
+#include "pelk/analysis/player_type_analyzer.h"
 #include "pelk/coach/coach_agent_impl.h"
-#include "pelk/coach/global_visual_sensor.h"
-#include "pelk/coach/global_world_model.h"
+#include "pelk/world/global_visual_sensor.h"
+#include "pelk/world/global_world_model.h"
 #include "pelk/common/game_mode.h"
 #include "pelk/trace/trace_reader.h"
 #include "pelk/param/player_param.h"
@@ -21,7 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,7 +88,11 @@ inline std::map<int, int> trueTypes(const std::string& path, const std::string& 
 // The agent's handling of the messages a type analysis needs.
 class TraceReplay {
 public:
-    explicit TraceReplay(double version) : M_version(version) {}
+    // The classic type inference unless another is chosen (world().setTypeInference).
+    explicit TraceReplay(double version) : M_version(version)
+    {
+        M_world.setTypeInference(std::make_unique<pelk::PlayerTypeAnalyzer>());
+    }
 
     pelk::GlobalWorldModel& world() { return M_world; }
     const pelk::GlobalWorldModel& world() const { return M_world; }
@@ -102,6 +109,9 @@ public:
             M_impl.M_visual_sensor.parse(msg, M_version, M_impl.M_current_time);
             if (M_impl.M_visual_sensor.time() == M_impl.M_current_time) {
                 M_world.updateAfterSeeGlobal(M_impl.M_visual_sensor, M_impl.M_current_time);
+                for (const pelk::AnalysisEvent& event : M_world.events()) {
+                    pelk::printAnalysisEvent(std::cout, M_world.time(), M_world.ourTeamName(), event);
+                }
             }
         } else if (startsWith(msg, "(hear ")) {
             long cycle = 0;

@@ -1,6 +1,6 @@
 #include "pelk/trace/trace_writer.h"
 
-#include "pelk/common/logger.h"
+#include "pelk/trace/logger.h"
 #include "pelk/trace/trace_reader.h"
 #include "pelk/trace/trace_record.h"
 
