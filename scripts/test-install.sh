@@ -170,6 +170,8 @@ others=$(grep -Fvx -f <(echo "$determined") <<<"$reported" || true)
   || fail "the example's reports of the starting types are wrong (above)"
 grep -qx "scout: final score KESTRO_base 1 : 0 Opponent" "$tmp/scout_cmake.out" \
   || fail "the example did not print the final score 1 : 0"
+grep -Eq "^scout: nearer the ball in running play: KESTRO_base [0-9]+% of [0-9]+ views$" "$tmp/scout_cmake.out" \
+  || fail "the example's own analysis reported nothing"
 
 step "cpack -G DEB"
 (cd "$build" && cpack -G DEB -B "$tmp/deb" >"$tmp/cpack.log") || { cat "$tmp/cpack.log"; fail "cpack failed"; }

@@ -237,7 +237,9 @@ void GlobalWorldModel::updateAfterSeeGlobal(const GlobalVisualSensor& sensor, co
 void GlobalWorldModel::runAnalyses()
 {
     M_events.clear();
-    const WorldStep step{M_see_time,         M_previous_time,   isOneStepApart(M_previous_time, M_see_time),
+    // The first view follows none.
+    const bool one_step = M_previous_time.cycle >= 0 && isOneStepApart(M_previous_time, M_see_time);
+    const WorldStep step{M_see_time,         M_previous_time,   one_step,
                          M_game_mode,        M_our_side,        M_ball,
                          M_previous_ball,    ourPlayers(),      theirPlayers(),
                          M_previous_ours,    M_previous_theirs, M_audio_memory.get()};

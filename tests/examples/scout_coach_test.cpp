@@ -4,10 +4,13 @@
 
 #include "support/child_process.h"
 #include "support/fake_server.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,33 @@ TEST(ScoutCoachTest, ExitStatusByCause)
             EXPECT_EQ(after, std::vector<std::string>{"(bye)"});
         }
     }
+}
+
+
+// A recorded match replayed by the example: its own analysis, registered with
+// the world model, saw the running play and tells which team was nearer the
+// ball, after the score.
+TEST(ScoutCoachTest, ItsOwnAnalysisSeesTheMatch)
+{
+    pelk_test::TempDir dir;
+    ASSERT_TRUE(pelk_test::unpack(std::string(TEST_DATA_DIR) + "/coach/match-v8/KESTRO_base-coachMAT.log.gz",
+                                  dir.file("KESTRO_base-coachMAT.log")));
+    ChildProcess scout;
+    ASSERT_TRUE(scout.start(SCOUT, {"--client_source_type", "MAT", "--log_dir", dir.path(), "--team_name",
+                                    "KESTRO_base"}));
+    ASSERT_EQ(scout.waitExit(20000), 0) << scout.stderrText();
+    const std::string out = scout.stdoutText();
+    const std::regex nearness("\nscout: final score KESTRO_base 1 : 0 Opponent\n"
+                              "scout: nearer the ball in running play: KESTRO_base ([0-9]+)% of ([0-9]+) views\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, nearness)) << out;
+    // Views of running play where one team was nearer: most of the 600 cycles.
+    const int share = std::stoi(m[1]);
+    const int views = std::stoi(m[2]);
+    EXPECT_GT(views, 300);
+    EXPECT_LE(views, 600);
+    EXPECT_GT(share, 0);
+    EXPECT_LT(share, 100);
 }
 
 }  // namespace
