@@ -77,7 +77,7 @@ bool claimRejected(const char* what, int unum, double value)
 
 }  // namespace
 
-FatigueModel::FatigueModel() { reset(); }
+FatigueModel::FatigueModel(Team team) : M_team(team) { reset(); }
 
 void FatigueModel::reset()
 {
@@ -240,8 +240,12 @@ void FatigueModel::playModeChanged(const GameMode& before, const GameMode& now, 
 
 void FatigueModel::playerChanged(bool ours, int unum, int type)
 {
-    if (ours && type >= 0) {
-        substituted(unum, type);
+    if (M_team == Team::OWN) {
+        if (ours && type >= 0) {
+            substituted(unum, type);
+        }
+    } else if (!ours) {
+        substituted(unum, std::max(type, 0));
     }
 }
 
@@ -286,7 +290,8 @@ bool finite(const SeenPlayer& p)
 
 void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
 {
-    if (step.heard) {
+    const bool own = (M_team == Team::OWN);
+    if (own && step.heard) {
         takeHeard(*step.heard);
     }
     if (step.time == M_last) {
@@ -295,11 +300,16 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
     M_last = step.time;
     M_in_last_view.fill(false);
 
-    for (const SeenPlayer* p : step.ours) {
+    for (const SeenPlayer* p : own ? step.ours : step.theirs) {
         if (p->unum < 1 || p->unum > 11 || !finite(*p)) {
             continue;
         }
         State& s = M_players[p->unum - 1];
+        // An opponent's type as it became known: from now on.
+        const int known_type = (own ? step.our_types : step.their_types)[p->unum - 1];
+        if (!own && known_type >= 0) {
+            s.type = known_type;
+        }
         M_in_last_view[p->unum - 1] = true;
         M_goalie[p->unum - 1] = p->goalie;
         const SeenPlayer* before = step.previous(*p);

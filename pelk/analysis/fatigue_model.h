@@ -32,9 +32,15 @@ class AudioMemory;
 // recovery lowered by the cycles that fall took at the least). A push
 // stronger than the estimate allows lifts it again. What the own players say
 // of their stamina and recovery brings the estimate within it.
+//
+// One model follows one team: the own players, or the opponents. The
+// opponents' types are those the type inference knows: the default type
+// until a hidden change is resolved, the inferred one from then on.
 // Single-threaded; no allocation per view.
 class FatigueModel : public WorldAnalysis {
 public:
+    enum class Team { OWN, OPPONENTS };
+
     struct State {
         bool known = false;  // seen in a view since the last reset
         int type = 0;
@@ -44,7 +50,8 @@ public:
         double capacity = 0.0;
     };
 
-    FatigueModel();
+    explicit FatigueModel(Team team = Team::OWN);
+    Team team() const { return M_team; }
 
     // Every player of the team fresh, of type 0.
     void reset();
@@ -54,13 +61,14 @@ public:
     // everything back; one missing from it (sent off) stays as he was.
     void recoverAll();
 
-    // One view: what the own players said since the last one is taken in,
-    // then the step from the view before (when the server made one step in
-    // between) is charged to each player seen in both.
+    // One view: what the own players said since the last one is taken in
+    // (own team only), then the step from the view before (when the server
+    // made one step in between) is charged to each player seen in both.
     void step(const WorldStep& step, AnalysisEvents& events) override;
     // The kick-off of a normal half: recoverAll().
     void playModeChanged(const GameMode& before, const GameMode& now, const GameTime& time) override;
-    // An own player's substitution: substituted().
+    // A substitution in the model's team: substituted() (an opponent's
+    // hidden type counts as the default type until it is known).
     void playerChanged(bool ours, int unum, int type) override;
 
     // What player unum said of his own stamina or recovery, each true within
@@ -87,6 +95,7 @@ private:
     // Brings each estimate within what the recorded pushes allow.
     void applyPushBounds();
 
+    Team M_team;
     GameTime M_last{-1, 0};
     std::array<State, 11> M_players;
     std::array<bool, 11> M_in_last_view{};

@@ -63,7 +63,13 @@ CoachAgent::CoachAgent(const std::string& default_team_name)
     : M_impl(new CoachAgentImpl), M_config(default_team_name), M_team_name_required(default_team_name.empty())
 {
     M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
-    M_fatigue = &M_worldmodel.addAnalysis(std::make_unique<FatigueModel>());
+    // The analyses, in the order each view is handed to them: the own
+    // players' fatigue, the type inference (the classic one until the
+    // options choose), the opponents' fatigue with the types it infers.
+    M_fatigue = &M_worldmodel.addAnalysis(std::make_unique<FatigueModel>(FatigueModel::Team::OWN));
+    M_worldmodel.setTypeInference(std::make_unique<PlayerTypeAnalyzer>());
+    M_opponent_fatigue = &M_worldmodel.addAnalysis(std::make_unique<FatigueModel>(FatigueModel::Team::OPPONENTS));
+    M_report.follow(M_fatigue, M_opponent_fatigue);
 }
 
 CoachAgent::~CoachAgent() = default;

@@ -78,6 +78,8 @@ public:
     // How tired each own player is, from the views alone (an analysis of
     // the world model).
     const FatigueModel& fatigue() const { return *M_fatigue; }
+    // How tired each opponent is, from the views alone.
+    const FatigueModel& opponentFatigue() const { return *M_opponent_fatigue; }
     // What the coach learned so far; printed and written when it ends.
     const MatchReport& report() const { return M_report; }
     const std::set<std::pair<int, int>>& teamGraphicOKSet() const { return M_team_graphic_ok_set; }
@@ -175,7 +177,8 @@ private:
     bool M_startup_done = false;
     CoachConfig M_config;
     GlobalWorldModel M_worldmodel;
-    FatigueModel* M_fatigue = nullptr;  // registered with M_worldmodel
+    FatigueModel* M_fatigue = nullptr;           // registered with M_worldmodel
+    FatigueModel* M_opponent_fatigue = nullptr;  // registered with M_worldmodel
     MatchReport M_report;
     std::string M_trace_header;  // written first into the trace of a live run
     TraceWriter M_trace;  // the trace of a live run with --log_mat

@@ -86,7 +86,7 @@ void CoachAgent::analyzeSeeGlobal(const char* message)
         for (const AnalysisEvent& event : M_worldmodel.events()) {
             handleAnalysisEvent(event);
         }
-        M_report.observe(M_worldmodel, *M_fatigue);
+        M_report.observe(M_worldmodel);
     }
 }
 

@@ -113,7 +113,12 @@ void MatchReport::goal(SideId side, long cycle) { M_goals.push_back({side, cycle
 
 void MatchReport::heard(int unum) { ++M_heard[(unum >= 1 && unum <= 11) ? unum : 0]; }
 
-void MatchReport::observe(const GlobalWorldModel& world, const FatigueModel& fatigue)
+void MatchReport::follow(const FatigueModel* own_fatigue, const FatigueModel* opponent_fatigue)
+{
+    M_fatigue_models = {own_fatigue, opponent_fatigue};
+}
+
+void MatchReport::observe(const GlobalWorldModel& world)
 {
     M_last_cycle = std::max(M_last_cycle, world.time().cycle);
     M_side = world.ourSide();
@@ -131,18 +136,23 @@ void MatchReport::observe(const GlobalWorldModel& world, const FatigueModel& fat
     }
 
     const GameTime& now = world.time();
-    if (now.stopped == 0 && now.cycle % FATIGUE_EVERY == 0
-        && (M_fatigue.empty() || M_fatigue.back().cycle != now.cycle)) {
+    if (now.stopped == 0 && now.cycle % FATIGUE_EVERY == 0 && now.cycle != M_last_fatigue_cycle) {
+        M_last_fatigue_cycle = now.cycle;
         // The types change only at stoppages: taking them every few cycles is enough.
         for (const SideId side : {LEFT, RIGHT}) {
             for (int unum = 1; unum <= 11; ++unum) {
                 M_types[teamIndex(side) * 11 + unum - 1] = world.playerTypeId(side, unum);
             }
         }
-        for (int unum = 1; unum <= 11; ++unum) {
-            const FatigueModel::State& f = fatigue.player(unum);
-            if (f.known) {
-                M_fatigue.push_back({now.cycle, unum, f.stamina, f.recovery, f.capacity});
+        for (std::size_t team = 0; team < M_fatigue.size(); ++team) {
+            if (!M_fatigue_models[team]) {
+                continue;
+            }
+            for (int unum = 1; unum <= 11; ++unum) {
+                const FatigueModel::State& f = M_fatigue_models[team]->player(unum);
+                if (f.known) {
+                    M_fatigue[team].push_back({now.cycle, unum, f.stamina, f.recovery, f.capacity});
+                }
             }
         }
     }
@@ -251,11 +261,21 @@ void MatchReport::writeJson(std::ostream& os) const
             first = false;
         }
     }
-    os << "},\n \"fatigue\": {";
+    os << "},\n \"fatigue\": ";
+    writeFatigueJson(os, M_fatigue[0]);
+    os << ",\n \"opponent_fatigue\": ";
+    writeFatigueJson(os, M_fatigue[1]);
+    os << "\n}\n";
+}
+
+// {"UNUM": [[CYCLE, STAMINA, RECOVERY, CAPACITY], ...], ...}
+void MatchReport::writeFatigueJson(std::ostream& os, const std::vector<FatigueSample>& samples)
+{
+    os << '{';
     bool first_player = true;
     for (int unum = 1; unum <= 11; ++unum) {
         bool first_sample = true;
-        for (const FatigueSample& f : M_fatigue) {
+        for (const FatigueSample& f : samples) {
             if (f.unum != unum) {
                 continue;
             }
@@ -273,7 +293,7 @@ void MatchReport::writeJson(std::ostream& os) const
             os << ']';
         }
     }
-    os << "}\n}\n";
+    os << '}';
 }
 
 bool MatchReport::writeFiles(const std::string& dir) const

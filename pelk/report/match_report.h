@@ -43,9 +43,12 @@ public:
     void freeformSent() { ++M_freeform; }
     // A message of own player unum (0 for the rest) was heard.
     void heard(int unum);
-    // Takes the latest view in: the players' positions into the bins, the
-    // own players' fatigue, the opponents' types that became known.
-    void observe(const GlobalWorldModel& world, const FatigueModel& fatigue);
+    // The analyses the report follows (owned by the world model, alive as
+    // long as the report observes; null: not followed).
+    void follow(const FatigueModel* own_fatigue, const FatigueModel* opponent_fatigue);
+    // Takes the latest view in: the players' positions into the bins, both
+    // teams' fatigue, the opponents' types that became known.
+    void observe(const GlobalWorldModel& world);
 
     // The short summary, one topic per line.
     void printSummary(std::ostream& os) const;
@@ -65,7 +68,7 @@ public:
     };
     const std::vector<OpponentChange>& opponents() const { return M_opponents; }
 
-    // The own players' estimated fatigue is kept every this many cycles.
+    // The players' estimated fatigue is kept every this many cycles.
     static constexpr long FATIGUE_EVERY = 10;
     // The binned area, centred on the centre spot: the pitch with its margin (m).
     static constexpr double AREA_HALF_X = 57.5;
@@ -114,13 +117,19 @@ private:
     std::array<std::string, 2> M_team_names;  // as the views name them: left, right
     SideId M_side = NEUTRAL;
     long M_last_cycle = 0;
+    long M_last_fatigue_cycle = -1;
     std::vector<OwnType> M_own;
     std::vector<OpponentChange> M_opponents;
     std::array<bool, 11> M_waiting{};  // the latest change of that opponent is not known yet
     std::vector<Substitution> M_substitutions;
     std::vector<ModeChange> M_modes;
     std::vector<Goal> M_goals;
-    std::vector<FatigueSample> M_fatigue;  // every FATIGUE_EVERY cycles of running play
+    // Every FATIGUE_EVERY cycles of running play: index 0 the own team, 1 the opponents.
+    std::array<std::vector<FatigueSample>, 2> M_fatigue;
+    std::array<const FatigueModel*, 2> M_fatigue_models{};
+    // The samples of side's team.
+    const std::vector<FatigueSample>& fatigueOf(SideId side) const { return M_fatigue[side == M_side ? 0 : 1]; }
+    static void writeFatigueJson(std::ostream& os, const std::vector<FatigueSample>& samples);
     int M_tiles = 0;
     int M_freeform = 0;
     std::array<int, 12> M_heard{};  // index = uniform number, 0 for others

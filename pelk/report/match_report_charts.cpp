@@ -196,44 +196,53 @@ void MatchReportHtml::writeEventList(const std::vector<Event>& events)
 
 // ---- stamina ----
 
-void MatchReportHtml::writeStaminaSection()
+void MatchReportHtml::writeStaminaSection(SideId side)
 {
     const ServerParam& sp = ServerParam::instance();
-    M_os << "<section id=\"stamina\">\n<h2>Own players' estimated stamina and recovery</h2>\n";
-    writeLegend(M_os, {{"stamina", OWN_COLOUR, "line", "stamina (left scale, 0 to stamina_max " + number(sp.staminaMax())
-                                                           + ")"},
+    const bool own = (side == M_r.M_side);
+    M_os << "<section id=\"stamina" << (own ? "" : "-opponents") << "\">\n<h2>"
+         << (own ? "Own players'" : "Opponents'") << " estimated stamina and recovery</h2>\n";
+    if (!own) {
+        M_os << "<p>From the views alone, with each opponent's type as the type inference knew it: the "
+                "default type until a hidden change was resolved.</p>\n";
+    }
+    const char* colour = own ? OWN_COLOUR : OPPONENT_COLOUR;
+    writeLegend(M_os, {{"stamina", colour, "line", "stamina (left scale, 0 to stamina_max " + number(sp.staminaMax())
+                                                       + ")"},
                        {"recovery", RECOVERY_COLOUR, "line",
                         "recovery (right scale, recover_min " + number(sp.recoverMin()) + " to 1)"},
-                       {"substituted", OPPONENT_COLOUR, "mark", "that player substituted"}});
+                       {"substituted", own ? OPPONENT_COLOUR : OWN_COLOUR, "mark", "that player substituted"}});
     M_os << "<div class=\"charts\">\n";
     for (int unum = 1; unum <= 11; ++unum) {
-        writeStaminaChart(unum);
+        writeStaminaChart(side, unum);
     }
     M_os << "</div>\n</section>\n";
 }
 
-void MatchReportHtml::writeStaminaChart(int unum)
+void MatchReportHtml::writeStaminaChart(SideId side, int unum)
 {
     const double top = 10.0;
     const double bottom = 130.0;
     const TimeScale x{44.0, 296.0, endCycle()};
+    const char* whose = (side == M_r.M_side) ? "own" : "opponent";
     M_os << "<figure>\n<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart stamina\" viewBox=\"0 0 340 164\">\n";
     writeStaminaScales(x, top, bottom);
-    writeStaminaLines(unum, x, top, bottom);
+    writeStaminaLines(side, unum, x, top, bottom);
     for (const MatchReport::Substitution& s : M_r.M_substitutions) {
-        if (s.side == M_r.M_side && s.unum == unum && s.cycle > 0) {
+        if (s.side == side && s.unum == unum && s.cycle > 0) {
             M_os << "<line class=\"substitution\" data-series=\"substituted\" x1=\"" << x(s.cycle) << "\" y1=\"" << top
-                 << "\" x2=\"" << x(s.cycle) << "\" y2=\"" << bottom << "\" stroke=\"" << OPPONENT_COLOUR
-                 << "\" stroke-width=\"1.5\"><title>" << escape(cycleAndTime(s.cycle)) << ": substitution of own player "
-                 << unum << "</title></line>\n";
+                 << "\" x2=\"" << x(s.cycle) << "\" y2=\"" << bottom << "\" stroke=\""
+                 << (side == M_r.M_side ? OPPONENT_COLOUR : OWN_COLOUR)
+                 << "\" stroke-width=\"1.5\"><title>" << escape(cycleAndTime(s.cycle)) << ": substitution of " << whose
+                 << " player " << unum << "</title></line>\n";
         }
     }
-    M_os << "</svg>\n<figcaption>" << escape(staminaCaption(unum)) << "</figcaption>\n</figure>\n";
+    M_os << "</svg>\n<figcaption>" << escape(staminaCaption(side, unum)) << "</figcaption>\n</figure>\n";
 }
 
 // Stamina over 0..stamina_max and recovery over recover_min..1, each over
 // the full height from bottom to top.
-void MatchReportHtml::writeStaminaLines(int unum, const TimeScale& x, double top, double bottom)
+void MatchReportHtml::writeStaminaLines(SideId side, int unum, const TimeScale& x, double top, double bottom)
 {
     const ServerParam& sp = ServerParam::instance();
     const double stamina_max = std::max(1.0, sp.staminaMax());
@@ -241,7 +250,7 @@ void MatchReportHtml::writeStaminaLines(int unum, const TimeScale& x, double top
     const auto y = [&](double share) { return bottom - (bottom - top) * std::min(1.0, std::max(0.0, share)); };
     std::ostringstream stamina;
     std::ostringstream recovery;
-    for (const MatchReport::FatigueSample& f : M_r.M_fatigue) {
+    for (const MatchReport::FatigueSample& f : M_r.fatigueOf(side)) {
         if (f.unum == unum) {
             stamina << x(f.cycle) << ',' << y(f.stamina / stamina_max) << ' ';
             recovery << x(f.cycle) << ',' << y((f.recovery - recover_min) / std::max(1e-9, 1.0 - recover_min)) << ' ';
@@ -249,8 +258,9 @@ void MatchReportHtml::writeStaminaLines(int unum, const TimeScale& x, double top
     }
     M_os << "<polyline class=\"recovery\" data-series=\"recovery\" fill=\"none\" stroke=\"" << RECOVERY_COLOUR
          << "\" stroke-width=\"1\" points=\"" << recovery.str() << "\"/>\n"
-         << "<polyline class=\"stamina-line\" data-series=\"stamina\" fill=\"none\" stroke=\"" << OWN_COLOUR
-         << "\" stroke-width=\"1.2\" points=\"" << stamina.str() << "\"/>\n";
+         << "<polyline class=\"stamina-line\" data-series=\"stamina\" fill=\"none\" stroke=\""
+         << (side == M_r.M_side ? OWN_COLOUR : OPPONENT_COLOUR) << "\" stroke-width=\"1.2\" points=\"" << stamina.str()
+         << "\"/>\n";
 }
 
 // The frame, the stamina scale on the left, the recovery scale on the right
@@ -278,11 +288,12 @@ void MatchReportHtml::writeStaminaScales(const TimeScale& x, double top, double 
 }
 
 // Player, type, lowest stamina and substitutions, as text.
-std::string MatchReportHtml::staminaCaption(int unum) const
+std::string MatchReportHtml::staminaCaption(SideId side, int unum) const
 {
-    std::string caption = "Player " + std::to_string(unum) + ", type " + std::to_string(M_r.typeOf(M_r.M_side, unum));
+    const char* whose = (side == M_r.M_side) ? "own" : "opponent";
+    std::string caption = "Player " + std::to_string(unum) + ", type " + std::to_string(M_r.typeOf(side, unum));
     const MatchReport::FatigueSample* lowest = nullptr;
-    for (const MatchReport::FatigueSample& f : M_r.M_fatigue) {
+    for (const MatchReport::FatigueSample& f : M_r.fatigueOf(side)) {
         if (f.unum == unum && (!lowest || f.stamina < lowest->stamina)) {
             lowest = &f;
         }
@@ -290,8 +301,8 @@ std::string MatchReportHtml::staminaCaption(int unum) const
     caption += lowest ? "; lowest stamina " + number(std::round(lowest->stamina)) + " at " + cycleAndTime(lowest->cycle)
                       : "; no estimate";
     for (const MatchReport::Substitution& s : M_r.M_substitutions) {
-        if (s.side == M_r.M_side && s.unum == unum && s.cycle > 0) {
-            caption += "; " + cycleAndTime(s.cycle) + ": substitution of own player " + std::to_string(unum);
+        if (s.side == side && s.unum == unum && s.cycle > 0) {
+            caption += "; " + cycleAndTime(s.cycle) + ": substitution of " + whose + " player " + std::to_string(unum);
         }
     }
     return caption;

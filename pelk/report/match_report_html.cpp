@@ -122,7 +122,8 @@ void MatchReportHtml::write()
     writeTitle();
     writeSummary();
     writeTimelineSection();
-    writeStaminaSection();
+    writeStaminaSection(M_r.M_side);
+    writeStaminaSection(M_r.M_side == LEFT ? RIGHT : LEFT);
     for (const SideId side : {LEFT, RIGHT}) {
         writeFieldSection(side);
     }

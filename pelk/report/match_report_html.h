@@ -98,11 +98,12 @@ private:
     void writeTimeline(const std::vector<Event>& events);
     void writeTimelineMark(const Event& event, const TimeScale& x);
     void writeEventList(const std::vector<Event>& events);
-    void writeStaminaSection();
-    void writeStaminaChart(int unum);
-    void writeStaminaLines(int unum, const TimeScale& x, double top, double bottom);
+    // Both for the players of side's team.
+    void writeStaminaSection(SideId side);
+    void writeStaminaChart(SideId side, int unum);
+    void writeStaminaLines(SideId side, int unum, const TimeScale& x, double top, double bottom);
     void writeStaminaScales(const TimeScale& x, double top, double bottom);
-    std::string staminaCaption(int unum) const;
+    std::string staminaCaption(SideId side, int unum) const;
     void writeFieldSection(SideId side);
     void writeField(SideId side, int unum);
     // The cells where the player was; returns the views in the brightest one.

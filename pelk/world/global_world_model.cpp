@@ -242,7 +242,8 @@ void GlobalWorldModel::runAnalyses()
     const WorldStep step{M_see_time,         M_previous_time,   one_step,
                          M_game_mode,        M_our_side,        M_ball,
                          M_previous_ball,    ourPlayers(),      theirPlayers(),
-                         M_previous_ours,    M_previous_theirs, M_audio_memory.get()};
+                         M_previous_ours,    M_previous_theirs, ourTypes(),
+                         theirTypes(),       M_audio_memory.get()};
     for (const std::unique_ptr<WorldAnalysis>& analysis : M_analyses) {
         analysis->step(step, M_events);
         if (analysis.get() == M_type_inference) {

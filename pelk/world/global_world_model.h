@@ -122,6 +122,16 @@ public:
     // The type id of player unum of side; -1 when not determined, and after
     // an error line for side NEUTRAL or unum outside 1..11.
     int playerTypeId(SideId side, int unum) const;
+    // Every player's type id of the own team and of the opponents, by
+    // uniform number - 1 (-1: not determined).
+    const std::array<int, 11>& ourTypes() const
+    {
+        return M_our_side == LEFT ? M_player_type_left : M_player_type_right;
+    }
+    const std::array<int, 11>& theirTypes() const
+    {
+        return M_our_side == LEFT ? M_player_type_right : M_player_type_left;
+    }
 
     // A debugging dump of the time, the ball and every player.
     std::ostream& print(std::ostream& os) const;

@@ -36,6 +36,10 @@ struct WorldStep {
     // was not in it (or there was none).
     const std::array<const SeenPlayer*, 11>& previous_ours;
     const std::array<const SeenPlayer*, 11>& previous_theirs;
+    // Each player's type id as the world model knows it now, by uniform
+    // number - 1 (-1: an opponent's type not known yet).
+    const std::array<int, 11>& our_types;
+    const std::array<int, 11>& their_types;
     // What the own players said so far; null when the coach does not listen.
     const AudioMemory* heard = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "pelk/trace/trace_record.h"
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
@@ -35,7 +36,7 @@ using pelk_test::FakeServer;
 using pelk_test::serverArgs;
 using pelk_test::TempDir;
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 // A coach that gives up after one second without the server, with its trace.
 std::vector<std::string> silenceLimitArgs(const FakeServer& server, const TempDir& dir)
@@ -63,7 +64,7 @@ std::vector<std::string> splitLines(const std::string& text)
 }
 
 // A recorded global view (22 players) moved to the given cycle.
-std::string seeGlobal(long cycle)
+std::string recordedSeeGlobal(long cycle)
 {
     static const std::string recorded = [] {
         std::ifstream in(std::string(TEST_DATA_DIR) + "/coach/see_global_v13.txt");
@@ -81,7 +82,7 @@ std::string seeGlobal(long cycle)
 // The messages of a message trace, in order, without the header, the
 // commands sent and the marks. A line that is not a record of the trace is
 // returned as "<malformed>" so that a comparison fails.
-std::vector<std::string> traceMessages(const std::string& trace)
+std::vector<std::string> recordedMessages(const std::string& trace)
 {
     using pelk::TraceRecord;
     std::vector<std::string> messages;
@@ -213,7 +214,7 @@ TEST(CoachFaultsTest, ASilentServerEndsTheRunWithTheTraceComplete)
     ASSERT_TRUE(server.send(sent.back()));
     std::vector<std::string> commands;
     for (long cycle = 0; cycle < 40; ++cycle) {
-        std::vector<std::string> burst = {seeGlobal(cycle)};
+        std::vector<std::string> burst = {recordedSeeGlobal(cycle)};
         if (cycle % 7 == 3) {
             burst.push_back("(hear " + std::to_string(cycle) + " (p \"KESTRO_base\" 9) \"w\")");
         }
@@ -239,7 +240,7 @@ TEST(CoachFaultsTest, ASilentServerEndsTheRunWithTheTraceComplete)
     const std::string trace = readFile(dir.file("KESTRO_base-coachMAT.log"));
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back(), '\n');
-    EXPECT_EQ(traceMessages(trace), sent);
+    EXPECT_EQ(recordedMessages(trace), sent);
     EXPECT_EQ(splitLines(trace).back(), "39 262144 T [MAT] CYCLE FINISHED");
 }
 
@@ -263,7 +264,7 @@ TEST(CoachFaultsTest, AStrangerCannotHideASilentServer)
     std::vector<std::string> commands;
     for (long cycle = 0; cycle < 3; ++cycle) {
         // The stranger's datagram lands between the server's view and think.
-        sent.push_back(seeGlobal(cycle));
+        sent.push_back(recordedSeeGlobal(cycle));
         ASSERT_TRUE(server.send(sent.back()));
         ASSERT_TRUE(stranger.send(coach_port, "(see_global 99 ((b) 0 0 0 0))"));
         sent.push_back("(think)");
@@ -290,7 +291,7 @@ TEST(CoachFaultsTest, AStrangerCannotHideASilentServer)
         << coach.stdoutText();
 
     const std::string trace = readFile(dir.file("KESTRO_base-coachMAT.log"));
-    EXPECT_EQ(traceMessages(trace), sent);
+    EXPECT_EQ(recordedMessages(trace), sent);
     // After the last think, only its decision, its answer and the mark that ends its burst.
     const std::vector<std::string> lines = splitLines(trace);
     ASSERT_GE(lines.size(), 4u);
@@ -313,7 +314,7 @@ TEST(CoachFaultsTest, ATerminationSignalInABurstLeavesBothLogsComplete)
         ASSERT_TRUE(coach.start(COACH, serverArgs(server, {"--log_mat", "--debug", "--debug_system", "--log_dir",
                                                           dir.path()})));
         ASSERT_TRUE(server.receiveText(5000).has_value());
-        std::vector<std::string> sent = {"(init l ok)", seeGlobal(0), "(think)"};
+        std::vector<std::string> sent = {"(init l ok)", recordedSeeGlobal(0), "(think)"};
         for (const std::string& m : sent) {
             ASSERT_TRUE(server.send(m));
         }
@@ -322,7 +323,7 @@ TEST(CoachFaultsTest, ATerminationSignalInABurstLeavesBothLogsComplete)
 
         for (long cycle = 1; cycle <= 1500; ++cycle) {
             const std::string hear = "(hear " + std::to_string(cycle) + " (p \"Opponent\" 4) \"wbV.dri\")";
-            for (const std::string& m : {seeGlobal(cycle), hear}) {
+            for (const std::string& m : {recordedSeeGlobal(cycle), hear}) {
                 server.send(m);
                 sent.push_back(m);
             }
@@ -344,7 +345,7 @@ TEST(CoachFaultsTest, ATerminationSignalInABurstLeavesBothLogsComplete)
         const std::string trace = readFile(dir.file("KESTRO_base-coachMAT.log"));
         ASSERT_FALSE(trace.empty());
         EXPECT_EQ(trace.back(), '\n');
-        const std::vector<std::string> traced = traceMessages(trace);
+        const std::vector<std::string> traced = recordedMessages(trace);
         ASSERT_GE(traced.size(), 3u);
         EXPECT_TRUE(isSubsequence(traced, sent)) << "every traced message whole, in the order sent";
 
@@ -423,7 +424,7 @@ TEST(CoachFaultsTest, AFloodOfDatagramsIsAnsweredThinkForThink)
                 ASSERT_TRUE(server.sendRaw(junk(1 + random() % 400) + '\0' + junk(10)));
                 break;
             case 2:
-                ASSERT_TRUE(server.send(seeGlobal(cycle)));
+                ASSERT_TRUE(server.send(recordedSeeGlobal(cycle)));
                 break;
             case 3:
                 ASSERT_TRUE(server.send("(hear " + c + " (p \"KESTRO_base\" 7) \"bAthvc\")"));
@@ -449,7 +450,7 @@ TEST(CoachFaultsTest, AFloodOfDatagramsIsAnsweredThinkForThink)
                 break;
             }
         }
-        ASSERT_TRUE(server.send(seeGlobal(cycle)));
+        ASSERT_TRUE(server.send(recordedSeeGlobal(cycle)));
         ASSERT_TRUE(server.send("(think)"));
         ++thinks;
         ASSERT_TRUE(waitDone(server, commands)) << "batch " << batch;
@@ -487,7 +488,7 @@ TEST(CoachFaultsTest, DatagramsFromAnotherPortAreFollowedAndFromAnotherHostDropp
     ASSERT_TRUE(server.receiveText(5000).has_value());
     const int coach_port = server.peerPort();
     ASSERT_TRUE(server.send("(init l ok)"));
-    ASSERT_TRUE(server.send(seeGlobal(0)));
+    ASSERT_TRUE(server.send(recordedSeeGlobal(0)));
     ASSERT_TRUE(server.send("(think)"));
     std::vector<std::string> commands;
     ASSERT_TRUE(waitDone(server, commands));
@@ -511,7 +512,7 @@ TEST(CoachFaultsTest, DatagramsFromAnotherPortAreFollowedAndFromAnotherHostDropp
         return texts;
     };
 
-    ASSERT_TRUE(third.send(coach_port, seeGlobal(1)));
+    ASSERT_TRUE(third.send(coach_port, recordedSeeGlobal(1)));
     ASSERT_TRUE(third.send(coach_port, "(think)"));
     std::vector<std::string> texts = receivedUpTo("(done)");
     ASSERT_FALSE(texts.empty());
@@ -519,7 +520,7 @@ TEST(CoachFaultsTest, DatagramsFromAnotherPortAreFollowedAndFromAnotherHostDropp
 
     ASSERT_TRUE(stranger.send(coach_port, "(hear 2 referee time_over)"));
     ASSERT_TRUE(stranger.send(coach_port, "(think)"));
-    ASSERT_TRUE(third.send(coach_port, seeGlobal(2)));
+    ASSERT_TRUE(third.send(coach_port, recordedSeeGlobal(2)));
     ASSERT_TRUE(third.send(coach_port, "(think)"));
     texts = receivedUpTo("(done)");
     ASSERT_FALSE(texts.empty());
@@ -587,14 +588,14 @@ TEST(CoachFaultsTest, AnUnusableLogDirectoryStopsTheStartAMissingOneIsMade)
     ASSERT_TRUE(server.send("(init l ok)"));
     std::vector<std::string> commands;
     for (long cycle = 0; cycle < 5; ++cycle) {
-        ASSERT_TRUE(server.send(seeGlobal(cycle)));
+        ASSERT_TRUE(server.send(recordedSeeGlobal(cycle)));
         ASSERT_TRUE(server.send("(think)"));
         EXPECT_TRUE(waitDone(server, commands)) << "cycle " << cycle;
     }
     ASSERT_TRUE(server.send("(hear 5 referee time_over)"));
     EXPECT_EQ(coach.waitExit(5000), 0);
     EXPECT_EQ(coach.stderrText(), "");
-    EXPECT_NE(readFile(missing + "/KESTRO_base-coachMAT.log").find(seeGlobal(4)), std::string::npos)
+    EXPECT_NE(readFile(missing + "/KESTRO_base-coachMAT.log").find(recordedSeeGlobal(4)), std::string::npos)
         << "the trace holds the last view";
     EXPECT_FALSE(readFile(missing + "/KESTRO_base-coach.log").empty());
 }

@@ -5,6 +5,7 @@
 #include "pelk/trace/logger.h"
 #include "pelk/net/basic_client.h"
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/output_capture.h"
@@ -22,7 +23,7 @@ namespace {
 using pelk_test::ChildProcess;
 using pelk_test::FakeServer;
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 // Every coach option as the help shows it, in order: its usage form and its
 // default, then (after blanks) its description.

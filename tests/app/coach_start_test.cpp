@@ -2,6 +2,7 @@
 // registration while the team's players are awaited, and the options it
 // refuses before it sends anything.
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
@@ -24,7 +25,7 @@ using pelk_test::FakeServer;
 using pelk_test::serverArgs;
 using pelk_test::TempDir;
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 int countOf(const std::string& text, const std::string& part)
 {

@@ -4,6 +4,7 @@
 
 #include "pelk/trace/trace_record.h"
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -25,7 +26,7 @@ namespace {
 
 using pelk::TraceRecord;
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 struct Truth {
     int type;
@@ -86,7 +87,9 @@ TEST_P(FatigueModelTest, EstimatesStayWithinTheBoundsOfTheGameLog)
     int after_substitution = 0;  // samples of a player within 20 cycles after his substitution
     const std::regex player("\"(\\d+)\": \\[((?:\\[[^\\]]*\\](?:, )?)*)\\]");
     const std::regex sample("\\[(\\d+), ([-\\d.e+]+), ([-\\d.e+]+), ([-\\d.e+]+)\\]");
-    const std::string part = json.substr(fatigue);
+    const std::string::size_type opponents = json.find("\"opponent_fatigue\": {");
+    ASSERT_NE(opponents, std::string::npos);
+    const std::string part = json.substr(fatigue, opponents - fatigue);
     for (std::sregex_iterator p(part.begin(), part.end(), player), end; p != end; ++p) {
         const int unum = std::stoi((*p)[1]);
         const std::string samples = (*p)[2];

@@ -18,6 +18,7 @@
 #include "pelk/param/server_param.h"
 #include "pelk/trace/trace_reader.h"
 
+#include "param/param_test_support.h"
 #include "support/agent_harness.h"
 #include "support/output_capture.h"
 
@@ -342,20 +343,6 @@ TEST(KestroCoachChooseTest, CloseTopSpeedsAreWeighedByCyclesThenByStaminaCost)
     EXPECT_EQ(coach.chooseType(none), -1);
 }
 
-// The messages of a recorded handshake.
-Texts traceMessages(const std::string& path)
-{
-    Texts messages;
-    pelk::TraceReader trace;
-    trace.open(path);
-    while (trace.next()) {
-        if (trace.isServerMessage()) {
-            messages.push_back(trace.text());
-        }
-    }
-    return messages;
-}
-
 // The value of "(name value)" in a named parameter message.
 double namedValue(const std::string& message, const std::string& name)
 {
@@ -369,7 +356,7 @@ double namedValue(const std::string& message, const std::string& name)
 
 TEST_F(CoachTest, TheTypeTableOfARealHandshake)
 {
-    const Texts handshake = traceMessages(std::string(TEST_DATA_DIR) + "/param/match-v13-full-KESTRO_base.log");
+    const Texts handshake = pelk_test::traceMessages(std::string(TEST_DATA_DIR) + "/param/match-v13-full-KESTRO_base.log");
     ASSERT_EQ(handshake.size(), 20u);
     start();
     registerWith(handshake);

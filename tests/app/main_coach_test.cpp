@@ -2,6 +2,7 @@
 
 #include "pelk/version.h"
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
@@ -22,7 +23,7 @@ using pelk_test::ChildProcess;
 using pelk_test::FakeServer;
 using pelk_test::serverArgs;
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 const std::string FRAMEWORK_RULE(65, '*');
 
 TEST(MainCoachTest, RegistersWithTheInitTextAndItsZeroByte)

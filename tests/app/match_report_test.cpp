@@ -9,6 +9,7 @@
 #include "pelk/report/match_report.h"
 #include "pelk/param/server_param.h"
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/output_capture.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -156,6 +157,7 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
     // of truth.json (changes of the right side).
     const std::string json = pelk_test::readText(dir.file("reports/match/report.json"));
     for (const char* field : {"\"team\": \"KESTRO_base\"", "\"side\": \"l\"", "\"own\": [", "\"opponents\": [",
+                              "\"opponent_fatigue\": {\n  \"1\": [[0, 8000, 1, ",
                               "\"substitutions\": [", "\"tiles\": 0", "\"freeform\": 3", "\"heard\": {\"1\": 12"}) {
         EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
     }
@@ -183,16 +185,18 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
         }
         return n;
     };
-    // The timeline, one stamina chart per own player, one field per player.
-    EXPECT_EQ(count("<svg"), 1u + 11u + 22u);
-    // 22 on the timeline, and the own substitution after kick-off on its
-    // player's stamina chart.
-    EXPECT_EQ(count("class=\"substitution\""), 22u + 1u);
-    EXPECT_EQ(count("data-series=\"substituted\""), 1u);
+    // The timeline, one stamina chart per player of each team, one field per player.
+    EXPECT_EQ(count("<svg"), 1u + 22u + 22u);
+    // 22 on the timeline, the own substitution after kick-off on its
+    // player's stamina chart and the opponent's (3 at 300) on his.
+    EXPECT_EQ(count("class=\"substitution\""), 22u + 1u + 1u);
+    EXPECT_EQ(count("data-series=\"substituted\""), 2u);
+    EXPECT_NE(page.find("substitution of opponent player 3</title>"), std::string::npos);
     EXPECT_EQ(count("class=\"known\""), 11u);
-    EXPECT_EQ(count("<figcaption>"), 1u + 11u + 22u);
-    EXPECT_EQ(count("class=\"stamina-line\""), 11u);
-    EXPECT_EQ(count("points=\"\""), 0u) << "every own player's estimates drawn";
+    EXPECT_EQ(count("<figcaption>"), 1u + 22u + 22u);
+    EXPECT_EQ(count("class=\"stamina-line\""), 22u);
+    EXPECT_EQ(count("points=\"\""), 0u) << "every player's estimates drawn";
+    EXPECT_NE(page.find("<h2>Opponents' estimated stamina and recovery</h2>"), std::string::npos);
     EXPECT_NE(page.find("<figcaption>r 3, type 16; brightest cell: "), std::string::npos);
     EXPECT_EQ(tableRows(page, "Player types and who had them at the end").size(), 18u);
 }
@@ -253,7 +257,7 @@ TEST(MatchReportTest, TextFromOutsideIsEscaped)
     world.setTeamName(pelk::LEFT, "Own<&>");
     world.setTeamName(pelk::RIGHT, "\"Them\"<b>");
     pelk::MatchReport report;
-    report.observe(world, pelk::FatigueModel());
+    report.observe(world);
     report.setTeam("Own<&>", pelk::LEFT);
     report.playMode("kick_off_l", 0);
     report.playMode("odd<mode>&", 20);
@@ -331,7 +335,7 @@ TEST(MatchReportTest, TheChartsOfARecordedMatchHaveLegendsScalesAndTheirHoverTex
     const std::string page = replayedPage(dir);
     ASSERT_FALSE(page.empty());
 
-    for (const char* id : {"timeline", "stamina", "field-l", "field-r"}) {
+    for (const char* id : {"timeline", "stamina", "stamina-opponents", "field-l", "field-r"}) {
         SCOPED_TRACE(id);
         const std::string part = section(page, id);
         const std::vector<std::string> drawn = allOf(part, "data-series=\"([^\"]*)\"");
@@ -360,8 +364,8 @@ TEST(MatchReportTest, TheChartsOfARecordedMatchHaveLegendsScalesAndTheirHoverTex
 
     const std::vector<std::string> titles = allOf(page.substr(page.find("<body>")), "<title>([^<]*)</title>");
     // The timeline, its 7 play modes, 22 substitutions and 11 types known,
-    // and player 6's substitution on his stamina chart.
-    EXPECT_EQ(titles.size(), 1u + 7u + 22u + 11u + 1u);
+    // own player 6's substitution on his stamina chart and opponent 3's on his.
+    EXPECT_EQ(titles.size(), 1u + 7u + 22u + 11u + 1u + 1u);
     const std::string visible = visibleText(page);
     for (const std::string& title : titles) {
         EXPECT_NE(visible.find(title), std::string::npos) << title;

@@ -10,6 +10,7 @@
 
 #include "pelk/trace/trace_reader.h"
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/fake_server.h"
 #include "support/temp_dir.h"
@@ -31,7 +32,7 @@ namespace {
 using pelk_test::ChildProcess;
 using pelk_test::FakeServer;
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 // What the server sends between two answers of the coach.
 struct Step {

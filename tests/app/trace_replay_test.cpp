@@ -1,6 +1,7 @@
 // A trace replayed by its path alone: its header brings the options that
 // shaped the live run, so the replay prints what the live run printed.
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/fake_server.h"
@@ -20,7 +21,7 @@ namespace {
 using pelk_test::ChildProcess;
 using pelk_test::FakeServer;
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 
 std::string replayOutput(const std::vector<std::string>& args, std::string* err = nullptr)

@@ -2,6 +2,7 @@
 // the default stays the classic rule with its output unchanged; the motion
 // analysis reaches the same types, sooner.
 
+#include "support/programs.h"
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const std::string COACH = KESTRO_COACH_BIN;
+using pelk_test::COACH;
 
 
 // The bundled match, unpacked where the replay looks for it.

@@ -36,7 +36,7 @@ const std::string TEAM = "KESTRO_base";
 constexpr int CHANGED = 5;
 constexpr int TRUE_TYPE = 2;  // player_decay 0.331363 in the recorded handshake
 
-double printed(double x)
+double asPrinted(double x)
 {
     char text[64];
     std::snprintf(text, sizeof(text), "%g", x);
@@ -77,8 +77,8 @@ public:
         M_exact_vel = M_exact_vel + accel;
         M_exact_pos = M_exact_pos + M_exact_vel;
         M_exact_vel = M_exact_vel * decay;
-        M_player.pos = Vector2D(printed(M_exact_pos.x), printed(M_exact_pos.y));
-        M_player.vel = Vector2D(printed(M_exact_vel.x), printed(M_exact_vel.y));
+        M_player.pos = Vector2D(asPrinted(M_exact_pos.x), asPrinted(M_exact_pos.y));
+        M_player.vel = Vector2D(asPrinted(M_exact_vel.x), asPrinted(M_exact_vel.y));
         ++M_time.cycle;
     }
 
@@ -97,7 +97,8 @@ public:
         const pelk::WorldStep step{M_time,         M_previous_time, pelk::isOneStepApart(M_previous_time, M_time),
                                    M_mode,         pelk::LEFT,      M_ball,
                                    M_previous_ball, M_ours,         M_theirs,
-                                   previous_ours,  previous_theirs, nullptr};
+                                   previous_ours,  previous_theirs, M_types,
+                                   M_types,        nullptr};
         pelk::AnalysisEvents events;
         analyzer.step(step, events);
         for (const pelk::AnalysisEvent& event : events) {
@@ -144,6 +145,7 @@ private:
     std::vector<SeenPlayer> M_previous;  // the scene shown before
     SeenBall M_previous_ball;
     GameTime M_previous_time{-1, 0};
+    std::array<int, 11> M_types{};
 };
 
 int totalViolations(const MotionTypeAnalyzer& analyzer, int unum)

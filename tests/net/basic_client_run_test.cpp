@@ -27,7 +27,7 @@ using pelk_test::OutputCapture;
 
 namespace {
 
-const int WAIT_MS = 2000;
+const int LOOP_WAIT_MS = 2000;
 
 // Records every call the client makes; scripted reactions stop the loop.
 class RecordingAgent : public pelk::SoccerAgent {
@@ -157,7 +157,7 @@ TEST_F(RunLoopTest, TimeoutsCountTheSilenceUntilADatagramArrives)
     M_agent.M_on_timeout = [this] {
         if (M_agent.M_timeouts == 3) {
             // The server answers during the fourth wait.
-            ASSERT_TRUE(M_server.receiveText(WAIT_MS));
+            ASSERT_TRUE(M_server.receiveText(LOOP_WAIT_MS));
             ASSERT_TRUE(M_server.send("(init l ok)"));
         }
         if (M_agent.M_timeouts == 5) {

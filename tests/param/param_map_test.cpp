@@ -21,7 +21,7 @@ namespace {
 
 using pelk_test::withoutLineNumbers;
 
-const char* const kCastError = "bad lexical cast: source type value could not be interpreted as target";
+const char* const kLexicalCastError = "bad lexical cast: source type value could not be interpreted as target";
 
 
 std::string help(const ParamMap& map, bool with_default = true)
@@ -214,7 +214,7 @@ TEST(ParamMapTest, NumbersAreConvertedStrictly)
         OutputCapture capture;
         EXPECT_EQ(map.findByLongName("v")->parseValue(c.text), c.ok) << "[" << c.text << "]";
         EXPECT_EQ(value, c.ok ? c.int_value : 7) << "[" << c.text << "]";
-        EXPECT_EQ(capture.err(), c.ok ? "" : std::string(kCastError) + "  [" + c.text + "]\n");
+        EXPECT_EQ(capture.err(), c.ok ? "" : std::string(kLexicalCastError) + "  [" + c.text + "]\n");
     }
 
     struct DoubleCase {
@@ -234,7 +234,7 @@ TEST(ParamMapTest, NumbersAreConvertedStrictly)
         OutputCapture capture;
         EXPECT_EQ(map.findByLongName("v")->parseValue(c.text), c.ok) << "[" << c.text << "]";
         EXPECT_EQ(value, c.ok ? c.value : 7.0) << "[" << c.text << "]";
-        EXPECT_EQ(capture.err(), c.ok ? "" : std::string(kCastError) + "  [" + c.text + "]\n");
+        EXPECT_EQ(capture.err(), c.ok ? "" : std::string(kLexicalCastError) + "  [" + c.text + "]\n");
     }
 }
 

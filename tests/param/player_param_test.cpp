@@ -93,7 +93,7 @@ TEST(PlayerParamTest, NamedMessageReportsBadValuesAndUnknownNames)
 
 namespace {
 
-struct PositionalCase {
+struct PlayerPositionalCase {
     const char* what;
     const char* message;
     double version;
@@ -101,15 +101,15 @@ struct PositionalCase {
     std::size_t stored;  // leading values of the message that are stored
 };
 
-void PrintTo(const PositionalCase& c, std::ostream* os) { *os << c.message; }
+void PrintTo(const PlayerPositionalCase& c, std::ostream* os) { *os << c.message; }
 
-class PlayerParamPositionalTest : public ::testing::TestWithParam<PositionalCase> {};
+class PlayerParamPositionalTest : public ::testing::TestWithParam<PlayerPositionalCase> {};
 
 }  // namespace
 
 TEST_P(PlayerParamPositionalTest, StoresWhatWasReadAndKeepsTheRest)
 {
-    const PositionalCase& c = GetParam();
+    const PlayerPositionalCase& c = GetParam();
     PlayerParam& pp = PlayerParam::instance();
     pelk_test::OutputCapture capture;
     EXPECT_EQ(pp.parse(c.message, c.version), c.result);
@@ -126,21 +126,21 @@ TEST_P(PlayerParamPositionalTest, StoresWhatWasReadAndKeepsTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Messages, PlayerParamPositionalTest,
     ::testing::Values(
-        PositionalCase{"default_values", "(player_param 7 3 3 0 0 0 0 0 25 0 0 -100 0 0.2 0.5 0 100 -0.002 -0.002)",
+        PlayerPositionalCase{"default_values", "(player_param 7 3 3 0 0 0 0 0 25 0 0 -100 0 0.2 0.5 0 100 -0.002 -0.002)",
                        7.0, true, 19},
-        PositionalCase{"distinct_values",
+        PlayerPositionalCase{"distinct_values",
                        "(player_param 18 5 1 0.01 0.02 0.03 0.04 0.05 0.06 0.07 0.08 0.09 0.1 0.11 0.12 0.13 0.14 "
                        "0.15 0.16)",
                        7.0, true, 19},
-        PositionalCase{"last_number_ends_the_text",
+        PlayerPositionalCase{"last_number_ends_the_text",
                        "(player_param 18 5 1 0.01 0.02 0.03 0.04 0.05 0.06 0.07 0.08 0.09 0.1 0.11 0.12 0.13 0.14 "
                        "0.15 0.16",
                        7.0, false, 19},
-        PositionalCase{"short", "(player_param 18 5 1 0.01 0.02 0.03)", 7.0, false, 6},
-        PositionalCase{"word_in_place_of_a_real", "(player_param 18 5 1 0.01 x 0.03)", 7.0, false, 4},
-        PositionalCase{"type_word_only", "(player_param", 7.0, false, 0},
-        PositionalCase{"empty", "", 7.0, false, 0}),
-    [](const ::testing::TestParamInfo<PositionalCase>& info) { return std::string(info.param.what); });
+        PlayerPositionalCase{"short", "(player_param 18 5 1 0.01 0.02 0.03)", 7.0, false, 6},
+        PlayerPositionalCase{"word_in_place_of_a_real", "(player_param 18 5 1 0.01 x 0.03)", 7.0, false, 4},
+        PlayerPositionalCase{"type_word_only", "(player_param", 7.0, false, 0},
+        PlayerPositionalCase{"empty", "", 7.0, false, 0}),
+    [](const ::testing::TestParamInfo<PlayerPositionalCase>& info) { return std::string(info.param.what); });
 
 // Every per-type table is sized by player_types: a count no server offers is
 // refused in both forms (the other values of the message still count), and

@@ -27,7 +27,7 @@ using pelk::GameTime;
 using pelk::Vector2D;
 
 // What one analysis saw of one step, and of the players of each view.
-struct Seen {
+struct StepSeen {
     GameTime time;
     GameTime previous_time;
     bool one_step;
@@ -46,7 +46,7 @@ public:
     void step(const pelk::WorldStep& step, pelk::AnalysisEvents& /*events*/) override
     {
         M_calls.push_back(M_id);
-        Seen s{step.time, step.previous_time, step.one_step, step.mode.sidedModeCode(), {}, {}, {}, {}};
+        StepSeen s{step.time, step.previous_time, step.one_step, step.mode.sidedModeCode(), {}, {}, {}, {}};
         for (const pelk::SeenPlayer* p : step.ours) {
             s.ours.emplace_back(p->unum, p->pos);
         }
@@ -64,12 +64,12 @@ public:
         M_seen.push_back(std::move(s));
     }
 
-    const std::vector<Seen>& seen() const { return M_seen; }
+    const std::vector<StepSeen>& seen() const { return M_seen; }
 
 private:
     int M_id;
     std::vector<int>& M_calls;
-    std::vector<Seen> M_seen;
+    std::vector<StepSeen> M_seen;
 };
 
 // The players of a view sorted by number, as the previous arrays hold them.
@@ -130,7 +130,7 @@ TEST(WorldStepTest, AnAnalysisFromOutsideSeesEveryViewInOrderWithTheViewBefore)
 
     // Every view of the match, once: those before time_over at least, not
     // all of those the server sends after it, where the replay ends.
-    const std::vector<Seen>& seen = first.seen();
+    const std::vector<StepSeen>& seen = first.seen();
     const std::pair<std::size_t, std::size_t> views = countSeeGlobal(trace);
     ASSERT_GT(seen.size(), 600u);
     EXPECT_GE(seen.size(), views.first);
@@ -145,7 +145,7 @@ TEST(WorldStepTest, AnAnalysisFromOutsideSeesEveryViewInOrderWithTheViewBefore)
     std::size_t one_steps = 0;
     for (std::size_t i = 0; i < seen.size(); ++i) {
         SCOPED_TRACE(::testing::Message() << "step " << i << " at " << seen[i].time);
-        const Seen& s = seen[i];
+        const StepSeen& s = seen[i];
         if (i == 0) {
             EXPECT_EQ(s.previous_time, GameTime(-1, 0));
             EXPECT_FALSE(s.one_step);
@@ -154,7 +154,7 @@ TEST(WorldStepTest, AnAnalysisFromOutsideSeesEveryViewInOrderWithTheViewBefore)
         }
         // The game time runs on (at a kick-off the stopped steps start again
         // from the cycle's own time), never twice the same.
-        const Seen& last = seen[i - 1];
+        const StepSeen& last = seen[i - 1];
         ASSERT_NE(s.time, last.time);
         ASSERT_GE(s.time.cycle, last.time.cycle);
         EXPECT_EQ(s.previous_time, last.time);
