@@ -81,7 +81,7 @@ const RecordedCycles& recordedCycles()
 }
 
 // The sensor and the world model fed as the agent's handlers feed them, with
-// the agent's analyses: the own players' fatigue and a type inference.
+// the agent's analyses: both teams' fatigue and a type inference.
 struct SensorAndWorld {
     pelk::GlobalVisualSensor sensor;
     pelk::GlobalWorldModel world;
@@ -91,12 +91,13 @@ struct SensorAndWorld {
     explicit SensorAndWorld(bool motion = false)
     {
         world.setOurSide(pelk::LEFT);
-        world.addAnalysis(std::make_unique<pelk::FatigueModel>());
+        world.addAnalysis(std::make_unique<pelk::FatigueModel>(pelk::FatigueModel::Team::OWN));
         if (motion) {
             world.setTypeInference(std::make_unique<pelk::MotionTypeAnalyzer>(true));
         } else {
             classic = &world.setTypeInference(std::make_unique<pelk::PlayerTypeAnalyzer>());
         }
+        world.addAnalysis(std::make_unique<pelk::FatigueModel>(pelk::FatigueModel::Team::OPPONENTS));
     }
 
     void take(const std::string& msg)

@@ -18,6 +18,9 @@ the substitutions for fatigue that the coach made live (its standard output, coa
 replaced one of the two most tired field players by the game log (ranked by the
 substitution policy's cost of the true state).
 
+--opponents holds the estimates of the opponents (report.json's "opponent_fatigue")
+against the right team's truth instead (the left coach's opponents); no substitutions then.
+
 --told N asks what the estimates would be if each own player said his stamina and
 recovery every N cycles (items "s" and "r", one character each, as the coach decodes
 them): the replayed trace gets, after the view of each such cycle, a heard message made
@@ -59,7 +62,7 @@ def told(trace, out_path, truth, params, every):
                 out.write('%d 262144 T (hear %d (p "%s" %d) "s%sr%s")\n' % (cycle, cycle, team, unum, s, r))
 
 
-def estimates(coach, trace, truth=None, params=None, every=0):
+def estimates(coach, trace, truth=None, params=None, every=0, key='fatigue'):
     tmp = tempfile.mkdtemp(prefix='fatigue-eval-')
     try:
         if every > 0:
@@ -70,7 +73,7 @@ def estimates(coach, trace, truth=None, params=None, every=0):
                         '--report', tmp + '/report'],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(os.path.join(tmp, 'report', 'report.json')) as f:
-            return json.load(f).get('fatigue', {})
+            return json.load(f).get(key, {})
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
 
@@ -140,11 +143,12 @@ def fatigue_substitutions(run):
 
 def evaluate(run, args):
     rcg, trace = os.path.join(run, 'match.rcg'), left_trace(run)
-    truth, params = game_log(rcg)
+    truth, params = game_log(rcg, 'r' if args.opponents else 'l')
     params['types'] = type_efforts(rcg)
     stamina_max = params.get('stamina_max', 8000.0)
     capacity_max = params.get('stamina_capacity', 130600.0)
-    fatigue = estimates(args.coach, trace, truth, params, args.told)
+    fatigue = estimates(args.coach, trace, truth, params, 0 if args.opponents else args.told,
+                        'opponent_fatigue' if args.opponents else 'fatigue')
     r = dict(name=os.path.basename(os.path.normpath(run)), n=0, err=0.0, err_max=0.0, rec_max=0.0, cap_max=0.0,
              stretches=0, found=0, kept=0, rest=0, fresh=0, fresh_low=0, subs=0, subs_right=0)
     last_cycle = max(truth) if truth else 0
@@ -180,7 +184,7 @@ def evaluate(run, args):
             rest = [c for c in estimate if found < c <= last]
             r['rest'] += len(rest)
             r['kept'] += sum(estimate[c] < FOUND for c in rest)
-    for cycle, unum in fatigue_substitutions(run):
+    for cycle, unum in ([] if args.opponents else fatigue_substitutions(run)):
         # The players as the change found them: the game log's last show of a cycle is the
         # one after the changes made in it.
         players = {u: s for u, s in truth.get(cycle - 1, {}).items() if not s[5] & (GOALIE | RED_CARD) and s[5] & 1}
@@ -210,6 +214,7 @@ def main():
     ap.add_argument('--told', type=int, default=0, metavar='N',
                     help='each own player says his stamina and recovery every N cycles (from the game log)')
     ap.add_argument('--verbose', action='store_true', help='list the stretches missed and each substitution')
+    ap.add_argument('--opponents', action='store_true', help="the opponents' estimates against the right team")
     ap.add_argument('runs', nargs='+')
     args = ap.parse_args()
     print('| match | samples | stamina error mean | stamina error max | recovery error max | capacity error max '

@@ -41,14 +41,15 @@ def game_log_problem(path):
 
 TEAM_LINE = re.compile(r'^\(team \d+ (\S+) ')
 SHOW = re.compile(r'^\(show (\d+) ')
-PLAYER = re.compile(r'\(\(l (\d+)\) (\d+) (0x[0-9a-f]+) [^(]*(?:\([^)]*\) )*?'
-                    r'\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)')
+PLAYERS = {side: re.compile(r'\(\(' + side + r' (\d+)\) (\d+) (0x[0-9a-f]+) [^(]*(?:\([^)]*\) )*?'
+                             r'\(s ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+) ([-\d.e+]+)\)') for side in 'lr'}
+PLAYER = PLAYERS['l']
 GOALIE, RED_CARD = 0x8, 0x80000
 PARAM = re.compile(r'\((\w+) (-?[\d.]+(?:e[-+]?\d+)?)\)')
 
 
-def game_log(path):
-    """The left team's truth in a game log: {cycle: {unum: (type, stamina, effort, recovery,
+def game_log(path, side='l'):
+    """The truth of one team ('l', the left one by default, or 'r') in a game log: {cycle: {unum: (type, stamina, effort, recovery,
     capacity, state)}} (of the cycle's last show: the one after a substitution made in it;
     state holds the server's flags, GOALIE and RED_CARD among them), and the numeric server
     parameters with 'team_l', the left team's name."""
@@ -66,7 +67,7 @@ def game_log(path):
             if m:
                 truth[int(m.group(1))] = {
                     int(p.group(1)): (int(p.group(2)),) + tuple(float(p.group(i)) for i in range(4, 8))
-                    + (int(p.group(3), 16),) for p in PLAYER.finditer(line)}
+                    + (int(p.group(3), 16),) for p in PLAYERS[side].finditer(line)}
     return truth, params
 
 
