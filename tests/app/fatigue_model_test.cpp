@@ -1,6 +1,8 @@
-// The own players' fatigue as the coach estimates it from the global view,
-// against the truth of the server's game log of the same recorded matches
-// (600 cycles, the recovery at the second half's kick-off, substitutions).
+// The players' fatigue as the coach estimates it from the global view,
+// against the truth of the server's game log of the same recorded matches:
+// the own players (600 cycles, the recovery at the second half's kick-off,
+// substitutions) and the opponents (700 cycles, their types hidden and
+// inferred).
 
 #include "pelk/trace/trace_record.h"
 
@@ -125,6 +127,112 @@ TEST_P(FatigueModelTest, EstimatesStayWithinTheBoundsOfTheGameLog)
     EXPECT_LE(worst_capacity, 0.02);
     std::printf("%s: %d samples, stamina error mean %.2f %%, max %.2f %%, recovery %.3f, capacity %.2f %%\n",
                 GetParam(), compared, 100.0 * sum / compared, 100.0 * worst, worst_recovery, 100.0 * worst_capacity);
+}
+
+// The opponents of a live match (real server, protocol 19, types given to
+// them by their coach and hidden from ours): the model runs for them from the
+// views alone, with each one's type as the inference found it. Two forwards
+// run themselves out in the first 300 cycles: each is found spent within 100
+// cycles (the window of pushes has to fill first). Elsewhere the estimate
+// stays within 2.5 % of stamina_max on average in these 700 cycles (2.0 %
+// when this was written, with the two forwards' fall before it was found
+// weighing on it; 1.5 % over the whole match).
+TEST(FatigueModelTest, TheOpponentsAreFollowedFromTheViewsAlone)
+{
+    const std::string folder = std::string(TEST_DATA_DIR) + "/coach/opponents";
+    const auto truth = readTruth(folder + "/stamina-truth.txt");
+    ASSERT_GT(truth.size(), 1000u);
+
+    pelk_test::TempDir dir;
+    pelk_test::ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--replay", folder + "/Left-coachMAT.log.gz", "--team_name", "Left", "--version",
+                                     "19", "--type_inference", "motion", "--log_dir", dir.path(), "--report",
+                                     dir.file("report")}));
+    ASSERT_EQ(replay.waitExit(20000), 0);
+    const std::string json = pelk_test::readText(dir.file("report/report.json"));
+    const std::string::size_type opponents = json.find("\"opponent_fatigue\": {");
+    ASSERT_NE(opponents, std::string::npos);
+
+    // The estimates by player and cycle.
+    std::map<int, std::map<long, double>> estimate;
+    const std::regex player("\"(\\d+)\": \\[((?:\\[[^\\]]*\\](?:, )?)*)\\]");
+    const std::regex sample("\\[(\\d+), ([-\\d.e+]+), ([-\\d.e+]+), ([-\\d.e+]+)\\]");
+    const std::string part = json.substr(opponents);
+    for (std::sregex_iterator p(part.begin(), part.end(), player), end; p != end; ++p) {
+        const std::string samples = (*p)[2];
+        for (std::sregex_iterator s(samples.begin(), samples.end(), sample); s != end; ++s) {
+            estimate[std::stoi((*p)[1])][std::stol((*s)[1])] = std::stod((*s)[2]);
+        }
+    }
+
+    // Spent: true stamina below 1500 for 100 cycles or more (in the samples
+    // every 10 cycles). Found: the estimate below 2500 within 100 cycles.
+    int stretches = 0;
+    int found = 0;
+    std::map<int, std::vector<std::pair<long, long>>> settling;  // per player: the cycles a stretch is being found in
+    for (int unum = 2; unum <= 11; ++unum) {
+        long first = -1;
+        for (long cycle = 0; cycle <= 710; cycle += 10) {
+            const auto t = truth.find({cycle, unum});
+            const bool low = t != truth.end() && t->second.stamina < 1500.0;
+            if (low && first < 0) {
+                first = cycle;
+            } else if (!low && first >= 0) {
+                if (cycle - first >= 100) {
+                    ++stretches;
+                    settling[unum].push_back({first, first + 100});
+                    for (long c = first; c <= first + 100; c += 10) {
+                        if (estimate[unum].count(c) && estimate[unum][c] < 2500.0) {
+                            ++found;
+                            break;
+                        }
+                    }
+                }
+                first = -1;
+            }
+        }
+        if (first >= 0 && 710 - first >= 100) {
+            ++stretches;
+            settling[unum].push_back({first, first + 100});
+            for (long c = first; c <= first + 100; c += 10) {
+                if (estimate[unum].count(c) && estimate[unum][c] < 2500.0) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_GE(stretches, 2);
+    EXPECT_EQ(found, stretches);
+
+    double sum = 0.0;
+    int compared = 0;
+    int of_other_types = 0;  // samples of players whose true type is not the default one
+    for (const auto& [unum, by_cycle] : estimate) {
+        for (const auto& [cycle, stamina] : by_cycle) {
+            const auto now = truth.find({cycle, unum});
+            const auto before = truth.find({cycle - 1, unum});
+            if (now == truth.end() || before == truth.end() || now->second.type != before->second.type
+                || now->second.capacity > before->second.capacity + 1e-6) {
+                continue;
+            }
+            bool finding = false;
+            for (const auto& window : settling[unum]) {
+                finding = finding || (window.first - 50 <= cycle && cycle <= window.second);
+            }
+            if (finding) {
+                continue;
+            }
+            sum += std::fabs(stamina - now->second.stamina) / 8000.0;
+            of_other_types += now->second.type != 0;
+            ++compared;
+        }
+    }
+    ASSERT_GT(compared, 500);
+    EXPECT_GT(of_other_types, 400);
+    EXPECT_LE(sum / compared, 0.025);
+    std::printf("opponents: %d of %d spent stretches found; %d samples, stamina error mean %.2f %%\n", found,
+                stretches, compared, 100.0 * sum / compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, FatigueModelTest, ::testing::Values("motion-random", "motion-real"),
