@@ -1,0 +1,389 @@
+#include "pelk/analysis/formation_estimator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pelk {
+
+namespace {
+
+// Memories, in play-on views: exp(-1) of a view's weight is left after this many.
+const double kLongMemory = 800.0;
+const double kShortMemory = 60.0;
+// Refit (players, change test, lines) every this many play-on views.
+const long kRefitEvery = 25;
+// A player's fit counts once this many views (forgetful count) are in it.
+const double kMinViews = 60.0;
+// ... and while he was seen in the last this many play-on views.
+const long kSeenWithin = 100;
+const long kBusyAfter = 120;
+const double kBusyViews = 20.0;
+const int kMinFieldPlayers = 6;
+// Views where a player is this close to the ball (or the nearest to it) are
+// left out: he is after the ball, not in position. Views after that weigh
+// (age / kRecovery)² until he has had kRecovery views to get back.
+const double kChaseRadius = 3.0;
+const double kRecovery = 60.0;
+// Players answer the ball late: they are regressed on the ball smoothed over
+// about this many views, not on where it is this very view.
+const double kBallLag = 15.0;
+// A player on the move is on his way somewhere: a view weighs
+// 1 / (1 + (speed / kSettledSpeed)²), speed in metres per cycle.
+const double kSettledSpeed = 0.3;
+// Weight of the follow factor's prior, in m² of ball spread: with a ball that
+// stays put the follow cannot be seen, and is drawn toward the prior.
+const double kFollowPrior = 9.0;
+// Huber: residuals beyond max(kHuberMin, kHuberScale * running mean) weigh less.
+const double kHuberMin = 2.5;
+const double kHuberScale = 1.5;
+const double kScaleMemory = 200.0;
+// Change test: a player whose short-memory mean stands this far from the long
+// fit has moved; this many such players at this many refits in a row make a
+// new shape. It is tested only once the long memory holds this many views.
+const double kMovedDistance = 4.0;
+const int kMovedPlayers = 3;
+const int kStrikes = 2;
+const long kChangeTestAfter = 250;
+// Lines: a gap in home depth of this share of the team's depth spread
+// (clamped to the metres below) separates two lines.
+const double kGapShare = 0.18;
+const double kGapMin = 4.0;
+const double kGapMax = 6.0;
+const int kMaxLines = 5;
+// A player whose views weigh this little on average is nearly always at the
+// ball or on his way back: his home is seen ahead of where it is (toward the
+// ball), so a gap behind him must be this wide to make him a line of his own.
+const double kBusyShare = 0.15;
+const double kBusyGap = 12.0;
+// Field limits, with a margin: beyond them a position is not a player's.
+const double kFieldX = 57.5;
+const double kFieldY = 39.0;
+const double kHalfLength = 52.5;
+
+const Vector2D kDefaultFollow(0.5, 0.3);
+
+bool onField(const Vector2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kFieldX && std::fabs(p.y) <= kFieldY;
+}
+
+}  // namespace
+
+const char* formationRoleName(FormationRole role)
+{
+    switch (role) {
+    case FormationRole::GOALIE: return "goalie";
+    case FormationRole::DEFENDER: return "defender";
+    case FormationRole::MIDFIELDER: return "midfielder";
+    case FormationRole::FORWARD: return "forward";
+    case FormationRole::NONE: break;
+    }
+    return "none";
+}
+
+void FormationEstimator::Sums::scale(double f)
+{
+    n *= f;
+    w *= f;
+    bx *= f;
+    by *= f;
+    x *= f;
+    y *= f;
+    bxbx *= f;
+    byby *= f;
+    bxx *= f;
+    byy *= f;
+    xx *= f;
+    yy *= f;
+}
+
+void FormationEstimator::Sums::add(double weight, const Vector2D& ball, const Vector2D& pos)
+{
+    n += 1.0;
+    w += weight;
+    bx += weight * ball.x;
+    by += weight * ball.y;
+    x += weight * pos.x;
+    y += weight * pos.y;
+    bxbx += weight * ball.x * ball.x;
+    byby += weight * ball.y * ball.y;
+    bxx += weight * ball.x * pos.x;
+    byy += weight * ball.y * pos.y;
+    xx += weight * pos.x * pos.x;
+    yy += weight * pos.y * pos.y;
+}
+
+FormationEstimator::FormationEstimator(bool own_goal_left) : M_own_goal_left(own_goal_left)
+{
+    for (int i = 0; i < 11; ++i) {
+        M_tracks[i].prior_follow = kDefaultFollow;
+        M_current.players[i].unum = i + 1;
+        M_scratch.players[i].unum = i + 1;
+    }
+}
+
+bool FormationEstimator::add(const FormationSample& sample)
+{
+    if (!sample.play_on || !onField(sample.ball))
+        return false;
+    const bool consecutive = M_views > 0 && sample.cycle == M_last_cycle + 1;
+    M_last_cycle = sample.cycle;
+
+    // The usable players of this view, and the one nearest the ball.
+    const int count = std::max(0, std::min(sample.count, 11));
+    int used[11];
+    int n_used = 0;
+    unsigned seen = 0;
+    int nearest = -1;
+    double nearest_dist = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const FormationSample::Player& p = sample.players[k];
+        if (p.unum < 1 || p.unum > 11 || (seen & (1u << p.unum)) || !onField(p.pos))
+            continue;
+        seen |= 1u << p.unum;
+        used[n_used++] = k;
+        const double d = p.pos.dist(sample.ball);
+        if (nearest < 0 || d < nearest_dist) {
+            nearest = k;
+            nearest_dist = d;
+        }
+    }
+
+    ++M_views;
+    if (M_views == 1)
+        M_ball = sample.ball;
+    else
+        M_ball += (sample.ball - M_ball) * (1.0 / kBallLag);
+    const Vector2D& ball = M_ball;
+    const double f_long = 1.0 - 1.0 / kLongMemory;
+    const double f_short = 1.0 - 1.0 / kShortMemory;
+    for (Track& t : M_tracks) {
+        t.lng.scale(f_long);
+        t.shrt.scale(f_short);
+    }
+    for (int j = 0; j < n_used; ++j) {
+        const FormationSample::Player& p = sample.players[used[j]];
+        Track& t = M_tracks[p.unum - 1];
+        const bool moved_known = consecutive && t.last_seen == M_views - 1;
+        const double speed = moved_known ? p.pos.dist(t.last_pos) : kSettledSpeed;
+        t.last_seen = M_views;
+        t.last_pos = p.pos;
+        t.goalie = p.goalie;
+        if (used[j] == nearest || p.pos.dist(sample.ball) < kChaseRadius) {
+            t.last_chase = M_views;
+            continue;
+        }
+        double weight = 1.0;
+        if (t.last_chase >= 0 && M_views - t.last_chase < kRecovery) {
+            const double back = (M_views - t.last_chase) / kRecovery;
+            weight = back * back;
+        }
+        // The short memory watches where players go: a player on his way to
+        // a new spot counts fully there.
+        t.shrt.add(weight, ball, p.pos);
+        const double q = (speed / kSettledSpeed) * (speed / kSettledSpeed);
+        weight /= 1.0 + q;
+        if (t.fit.valid) {
+            const Vector2D expected(t.fit.home.x + t.fit.follow.x * ball.x, t.fit.home.y + t.fit.follow.y * ball.y);
+            const double e = p.pos.dist(expected);
+            t.scale += (e - t.scale) / kScaleMemory;
+            t.scale = std::max(1.0, std::min(8.0, t.scale));
+            const double k = std::max(kHuberMin, kHuberScale * t.scale);
+            if (e > k)
+                weight *= k / e;
+        }
+        t.lng.add(weight, ball, p.pos);
+    }
+
+    if (M_views % kRefitEvery != 0)
+        return false;
+    refit();
+    if (shapeChanged())
+        forgetShape();
+    M_scratch.cycle = sample.cycle;
+    if (!recognise(M_scratch)) {
+        // Just after the old shape was forgotten the new one needs views:
+        // the last shape stands meanwhile. Otherwise there is nothing to tell.
+        if (M_views - M_reset_view >= 2 * static_cast<long>(kMinViews) || M_changes == 0)
+            M_current.lines.clear();
+        return false;
+    }
+    bool changed = M_current.lines != M_scratch.lines;
+    for (int i = 0; i < 11 && !changed; ++i)
+        changed = M_current.players[i].role != M_scratch.players[i].role;
+    M_current = M_scratch;
+    return changed;
+}
+
+FormationEstimator::Fit FormationEstimator::solve(const Sums& s, const Vector2D& prior) const
+{
+    Fit fit;
+    if (s.w <= 1e-9)
+        return fit;
+    const double mbx = s.bx / s.w, mby = s.by / s.w;
+    const double mx = s.x / s.w, my = s.y / s.w;
+    const double vbx = std::max(0.0, s.bxbx / s.w - mbx * mbx);
+    const double vby = std::max(0.0, s.byby / s.w - mby * mby);
+    const double cx = s.bxx / s.w - mbx * mx;
+    const double cy = s.byy / s.w - mby * my;
+    fit.follow.x = std::max(-0.2, std::min(1.2, (cx + kFollowPrior * prior.x) / (vbx + kFollowPrior)));
+    fit.follow.y = std::max(-0.2, std::min(1.2, (cy + kFollowPrior * prior.y) / (vby + kFollowPrior)));
+    fit.home.x = mx - fit.follow.x * mbx;
+    fit.home.y = my - fit.follow.y * mby;
+    fit.valid = true;
+    return fit;
+}
+
+void FormationEstimator::refit()
+{
+    for (Track& t : M_tracks) {
+        // A player nearly always at the ball gets a fit from fewer views,
+        // once the memory has had time to hold more.
+        const bool busy = M_views - M_reset_view >= kBusyAfter && t.lng.n >= kBusyViews;
+        if (t.lng.n < kMinViews && !busy) {
+            t.fit.valid = false;
+            continue;
+        }
+        t.fit = solve(t.lng, t.prior_follow);
+    }
+}
+
+// The long fit against the short memory's views: where each player stood on
+// average lately, against where the long fit expects him for the same balls.
+// The comparison needs no ball spread in the short memory.
+bool FormationEstimator::shapeChanged()
+{
+    if (M_views - M_reset_view < kChangeTestAfter)
+        return false;
+    int moved = 0;
+    for (const Track& t : M_tracks) {
+        if (t.goalie || !t.fit.valid || t.shrt.w < 0.3 * kShortMemory || t.last_seen < M_views - kSeenWithin)
+            continue;
+        const double rx = (t.shrt.x - t.fit.home.x * t.shrt.w - t.fit.follow.x * t.shrt.bx) / t.shrt.w;
+        const double ry = (t.shrt.y - t.fit.home.y * t.shrt.w - t.fit.follow.y * t.shrt.by) / t.shrt.w;
+        if (std::sqrt(rx * rx + ry * ry) > kMovedDistance)
+            ++moved;
+    }
+    M_strikes = moved >= kMovedPlayers ? M_strikes + 1 : 0;
+    return M_strikes >= kStrikes;
+}
+
+void FormationEstimator::forgetShape()
+{
+    for (Track& t : M_tracks) {
+        if (t.fit.valid)
+            t.prior_follow = t.fit.follow;
+        t.lng = Sums();
+        t.fit.valid = false;
+    }
+    M_reset_view = M_views;
+    M_strikes = 0;
+    ++M_changes;
+}
+
+// A team that stands still (or a ball that never moves) shows no shape.
+bool FormationEstimator::teamMoves() const
+{
+    int fielders = 0, moving = 0;
+    bool ball_moves = false;
+    for (const Track& t : M_tracks) {
+        if (!t.fit.valid || t.goalie || t.lng.w <= 1e-9)
+            continue;
+        const Sums& s = t.lng;
+        const double mx = s.x / s.w, my = s.y / s.w, mbx = s.bx / s.w, mby = s.by / s.w;
+        const double var = s.xx / s.w - mx * mx + s.yy / s.w - my * my;
+        const double ball_var = s.bxbx / s.w - mbx * mbx + s.byby / s.w - mby * mby;
+        ++fielders;
+        if (var > 0.25)
+            ++moving;
+        if (ball_var > 1.0)
+            ball_moves = true;
+    }
+    return ball_moves && fielders > 0 && 2 * moving >= fielders;
+}
+
+bool FormationEstimator::recognise(Formation& out) const
+{
+    int field[11];
+    double depth[11];
+    bool busy[11];
+    int n = 0;
+    int unknown = 0;  // field players on the pitch with no fit yet
+    for (int i = 0; i < 11; ++i) {
+        const Track& t = M_tracks[i];
+        Formation::Role& r = out.players[i];
+        const bool present = t.last_seen >= 0 && t.last_seen >= M_views - kSeenWithin;
+        r.estimated = t.fit.valid && present;
+        if (present && !t.fit.valid && !t.goalie)
+            ++unknown;
+        r.home = t.fit.home;
+        r.follow = t.fit.follow;
+        r.role = !r.estimated ? FormationRole::NONE : t.goalie ? FormationRole::GOALIE : FormationRole::NONE;
+        if (r.estimated && !t.goalie) {
+            const double d = M_own_goal_left ? t.fit.home.x + kHalfLength : kHalfLength - t.fit.home.x;
+            // insertion by depth, nearest own goal first
+            int k = n++;
+            while (k > 0 && depth[k - 1] > d) {
+                depth[k] = depth[k - 1];
+                field[k] = field[k - 1];
+                busy[k] = busy[k - 1];
+                --k;
+            }
+            depth[k] = d;
+            field[k] = i;
+            busy[k] = t.lng.w < kBusyShare * t.lng.n;
+        }
+    }
+    if (unknown > 0 || n < kMinFieldPlayers || !teamMoves())
+        return false;
+    const double spread = depth[n - 1] - depth[0];
+    if (spread < 2.0)
+        return false;
+
+    // Breaks between lines: gaps of at least the threshold; at least one, at
+    // most kMaxLines - 1, the widest kept.
+    const double threshold = std::max(kGapMin, std::min(kGapMax, kGapShare * spread));
+    bool brk[11] = {};
+    int breaks = 0;
+    for (int k = 0; k + 1 < n; ++k) {
+        brk[k] = depth[k + 1] - depth[k] >= (busy[k + 1] ? std::max(threshold, kBusyGap) : threshold);
+        breaks += brk[k];
+    }
+    while (breaks > kMaxLines - 1) {
+        int narrowest = -1;
+        for (int k = 0; k + 1 < n; ++k)
+            if (brk[k] && (narrowest < 0 || depth[k + 1] - depth[k] < depth[narrowest + 1] - depth[narrowest]))
+                narrowest = k;
+        brk[narrowest] = false;
+        --breaks;
+    }
+    if (breaks == 0) {
+        int widest = 0;
+        for (int k = 1; k + 1 < n; ++k)
+            if (depth[k + 1] - depth[k] > depth[widest + 1] - depth[widest])
+                widest = k;
+        brk[widest] = true;
+        breaks = 1;
+    }
+
+    char text[32];
+    int len = 0;
+    int line = 0, in_line = 0;
+    for (int k = 0; k < n; ++k) {
+        const FormationRole role = line == 0 ? FormationRole::DEFENDER
+                                 : line == breaks ? FormationRole::FORWARD
+                                                  : FormationRole::MIDFIELDER;
+        out.players[field[k]].role = role;
+        ++in_line;
+        if (k == n - 1 || brk[k]) {
+            len += std::snprintf(text + len, sizeof(text) - len, line == 0 ? "%d" : "-%d", in_line);
+            ++line;
+            in_line = 0;
+        }
+    }
+    out.lines.assign(text, len);
+    return true;
+}
+
+}  // namespace pelk
