@@ -47,15 +47,16 @@ const int kStrikes = 2;
 const long kChangeTestAfter = 250;
 // Lines: a gap in home depth of this share of the team's depth spread
 // (clamped to the metres below) separates two lines.
-const double kGapShare = 0.18;
+const double kGapShare = 0.22;
 const double kGapMin = 4.0;
-const double kGapMax = 6.0;
+const double kGapMax = 7.0;
 const int kMaxLines = 5;
 // A player whose views weigh this little on average is nearly always at the
 // ball or on his way back: his home is seen ahead of where it is (toward the
-// ball), so a gap behind him must be this wide to make him a line of his own.
+// ball).
 const double kBusyShare = 0.15;
-const double kBusyGap = 12.0;
+const int kMaxFrontBusy = 3;
+const double kForwardLine = 24.0;
 // Field limits, with a margin: beyond them a position is not a player's.
 const double kFieldX = 57.5;
 const double kFieldY = 39.0;
@@ -337,7 +338,17 @@ bool FormationEstimator::recognise(Formation& out) const
     }
     if (unknown > 0 || n < kMinFieldPlayers || !teamMoves())
         return false;
-    const double spread = depth[n - 1] - depth[0];
+    // Busy players in front of all the others (a striker who is nearly
+    // always at the ball) are seen well ahead of their homes, by no telling
+    // how much: they join the front line when that line is already a forward
+    // line (kForwardLine or more ahead of the back line), else they make a
+    // line of their own. The others are split by their gaps.
+    int m = n;
+    while (m > 0 && busy[m - 1] && n - m < kMaxFrontBusy)
+        --m;
+    if (m < 2 || (m > 0 && busy[m - 1]))
+        m = n;
+    const double spread = depth[m - 1] - depth[0];
     if (spread < 2.0)
         return false;
 
@@ -346,9 +357,24 @@ bool FormationEstimator::recognise(Formation& out) const
     const double threshold = std::max(kGapMin, std::min(kGapMax, kGapShare * spread));
     bool brk[11] = {};
     int breaks = 0;
-    for (int k = 0; k + 1 < n; ++k) {
-        brk[k] = depth[k + 1] - depth[k] >= (busy[k + 1] ? std::max(threshold, kBusyGap) : threshold);
+    for (int k = 0; k + 1 < m; ++k) {
+        brk[k] = depth[k + 1] - depth[k] >= threshold;
         breaks += brk[k];
+    }
+    if (m < n) {
+        int back_end = 0;
+        while (back_end < m - 1 && !brk[back_end])
+            ++back_end;
+        int front_begin = m - 1;
+        while (front_begin > 0 && !brk[front_begin - 1])
+            --front_begin;
+        double back = 0.0, front = 0.0;
+        for (int k = 0; k <= back_end; ++k)
+            back += depth[k] / (back_end + 1);
+        for (int k = front_begin; k < m; ++k)
+            front += depth[k] / (m - front_begin);
+        brk[m - 1] = breaks == 0 || front - back < kForwardLine;
+        breaks += brk[m - 1];
     }
     while (breaks > kMaxLines - 1) {
         int narrowest = -1;
