@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace pelk {
 
@@ -20,6 +21,12 @@ const long kSeenWithin = 100;
 const long kBusyAfter = 120;
 const double kBusyViews = 20.0;
 const int kMinFieldPlayers = 6;
+// After the shape was forgotten: views before a new one is worked out, and
+// views after which, still without one, nothing is known.
+const long kSettleViews = 100;
+const long kLostViews = 300;
+// Refits in a row that must find new lines before they stand.
+const int kConfirmRefits = 3;
 // Views where a player is this close to the ball (or the nearest to it) are
 // left out: he is after the ball, not in position. Views after that weigh
 // (age / kRecovery)² until he has had kRecovery views to get back.
@@ -42,7 +49,8 @@ const double kScaleMemory = 200.0;
 // fit has moved; this many such players at this many refits in a row make a
 // new shape. It is tested only once the long memory holds this many views.
 const double kMovedDistance = 4.0;
-const int kMovedPlayers = 3;
+const int kMovedPlayers = 4;
+const int kApartPlayers = 2;
 const int kStrikes = 2;
 const long kChangeTestAfter = 250;
 // Lines: a gap in home depth of this share of the team's depth spread
@@ -203,12 +211,47 @@ bool FormationEstimator::add(const FormationSample& sample)
     if (shapeChanged())
         forgetShape();
     M_scratch.cycle = sample.cycle;
-    if (!recognise(M_scratch)) {
+    const bool settled = M_views - M_reset_view >= kSettleViews;
+    if (!settled || !recognise(M_scratch)) {
         // Just after the old shape was forgotten the new one needs views:
         // the last shape stands meanwhile. Otherwise there is nothing to tell.
-        if (M_views - M_reset_view >= 2 * static_cast<long>(kMinViews) || M_changes == 0)
+        if (M_changes == 0 || M_views - M_reset_view >= kLostViews) {
             M_current.lines.clear();
+            M_candidate_refits = 0;
+        }
         return false;
+    }
+    return publish();
+}
+
+// A new lines text stands once kConfirmRefits refits in a row found it (the
+// first one at once); meanwhile the current lines and roles stay, with the
+// new homes and follows.
+bool FormationEstimator::publish()
+{
+    if (M_current.lines.empty() || M_scratch.lines == M_current.lines) {
+        M_candidate_refits = 0;
+    } else {
+        if (M_scratch.lines.compare(M_candidate) == 0) {
+            ++M_candidate_refits;
+        } else {
+            std::snprintf(M_candidate, sizeof(M_candidate), "%s", M_scratch.lines.c_str());
+            M_candidate_refits = 1;
+        }
+        if (M_candidate_refits < kConfirmRefits) {
+            M_current.cycle = M_scratch.cycle;
+            for (int i = 0; i < 11; ++i) {
+                Formation::Role& r = M_current.players[i];
+                const Formation::Role& n = M_scratch.players[i];
+                r.home = n.home;
+                r.follow = n.follow;
+                r.estimated = n.estimated;
+                if (!n.estimated)
+                    r.role = FormationRole::NONE;
+            }
+            return false;
+        }
+        M_candidate_refits = 0;
     }
     bool changed = M_current.lines != M_scratch.lines;
     for (int i = 0; i < 11 && !changed; ++i)
@@ -257,16 +300,32 @@ bool FormationEstimator::shapeChanged()
 {
     if (M_views - M_reset_view < kChangeTestAfter)
         return false;
-    int moved = 0;
+    double rx[11], ry[11];
+    int n = 0;
     for (const Track& t : M_tracks) {
         if (t.goalie || !t.fit.valid || t.shrt.w < 0.3 * kShortMemory || t.last_seen < M_views - kSeenWithin)
             continue;
-        const double rx = (t.shrt.x - t.fit.home.x * t.shrt.w - t.fit.follow.x * t.shrt.bx) / t.shrt.w;
-        const double ry = (t.shrt.y - t.fit.home.y * t.shrt.w - t.fit.follow.y * t.shrt.by) / t.shrt.w;
-        if (std::sqrt(rx * rx + ry * ry) > kMovedDistance)
-            ++moved;
+        rx[n] = (t.shrt.x - t.fit.home.x * t.shrt.w - t.fit.follow.x * t.shrt.bx) / t.shrt.w;
+        ry[n] = (t.shrt.y - t.fit.home.y * t.shrt.w - t.fit.follow.y * t.shrt.by) / t.shrt.w;
+        ++n;
     }
-    M_strikes = moved >= kMovedPlayers ? M_strikes + 1 : 0;
+    if (n == 0)
+        return false;
+    // A team that moves up or across as a block keeps its shape: besides
+    // kMovedPlayers moved, some must have moved against the median shift.
+    double sx[11], sy[11];
+    std::copy(rx, rx + n, sx);
+    std::copy(ry, ry + n, sy);
+    std::nth_element(sx, sx + n / 2, sx + n);
+    std::nth_element(sy, sy + n / 2, sy + n);
+    int moved = 0, apart = 0;
+    for (int k = 0; k < n; ++k) {
+        moved += std::sqrt(rx[k] * rx[k] + ry[k] * ry[k]) > kMovedDistance;
+        const double dx = rx[k] - sx[n / 2], dy = ry[k] - sy[n / 2];
+        apart += std::sqrt(dx * dx + dy * dy) > kMovedDistance;
+    }
+    if (getenv("FDEBUG") && moved > 0) fprintf(stderr, "view %ld cycle %ld moved %d apart %d\n", M_views, M_last_cycle, moved, apart);
+    M_strikes = moved >= kMovedPlayers && apart >= kApartPlayers ? M_strikes + 1 : 0;
     return M_strikes >= kStrikes;
 }
 

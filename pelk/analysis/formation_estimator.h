@@ -119,6 +119,7 @@ private:
     void forgetShape();
     bool teamMoves() const;
     bool recognise(Formation& out) const;
+    bool publish();
 
     bool M_own_goal_left;
     Track M_tracks[11];
@@ -130,6 +131,8 @@ private:
     Vector2D M_ball;           // the ball smoothed over the last views
     Formation M_current;
     Formation M_scratch;
+    char M_candidate[16] = {};  // lines found lately that differ from the current ones
+    int M_candidate_refits = 0;
 };
 
 }  // namespace pelk
