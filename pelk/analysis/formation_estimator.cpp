@@ -27,6 +27,8 @@ const long kSettleViews = 100;
 const long kLostViews = 300;
 // Refits in a row that must find new lines before they stand.
 const int kConfirmRefits = 3;
+const int kConfirmFresh = 2;
+const long kFreshViews = 400;
 // Views where a player is this close to the ball (or the nearest to it) are
 // left out: he is after the ball, not in position. Views after that weigh
 // (age / kRecovery)² until he has had kRecovery views to get back.
@@ -63,6 +65,7 @@ const int kMaxLines = 5;
 // ball or on his way back: his home is seen ahead of where it is (toward the
 // ball).
 const double kBusyShare = 0.15;
+const double kBusyShareOff = 0.22;
 const int kMaxFrontBusy = 3;
 const double kForwardLine = 24.0;
 // Field limits, with a margin: beyond them a position is not a player's.
@@ -238,7 +241,9 @@ bool FormationEstimator::publish()
             std::snprintf(M_candidate, sizeof(M_candidate), "%s", M_scratch.lines.c_str());
             M_candidate_refits = 1;
         }
-        if (M_candidate_refits < kConfirmRefits) {
+        // Right after a shape change the new lines are awaited: fewer refits.
+        const int confirm = M_changes > 0 && M_views - M_reset_view < kFreshViews ? kConfirmFresh : kConfirmRefits;
+        if (M_candidate_refits < confirm) {
             M_current.cycle = M_scratch.cycle;
             for (int i = 0; i < 11; ++i) {
                 Formation::Role& r = M_current.players[i];
@@ -284,12 +289,16 @@ void FormationEstimator::refit()
     for (Track& t : M_tracks) {
         // A player nearly always at the ball gets a fit from fewer views,
         // once the memory has had time to hold more.
-        const bool busy = M_views - M_reset_view >= kBusyAfter && t.lng.n >= kBusyViews;
-        if (t.lng.n < kMinViews && !busy) {
+        const bool seen_enough = t.lng.n >= kMinViews
+                              || (M_views - M_reset_view >= kBusyAfter && t.lng.n >= kBusyViews);
+        if (!seen_enough || t.lng.w <= 1e-9) {
             t.fit.valid = false;
             continue;
         }
         t.fit = solve(t.lng, t.prior_follow);
+        // busy, with some hysteresis: his share of full-weight views
+        const double share = t.lng.w / t.lng.n;
+        t.busy = share < (t.busy ? kBusyShareOff : kBusyShare);
     }
 }
 
@@ -392,7 +401,7 @@ bool FormationEstimator::recognise(Formation& out) const
             }
             depth[k] = d;
             field[k] = i;
-            busy[k] = t.lng.w < kBusyShare * t.lng.n;
+            busy[k] = t.busy;
         }
     }
     if (unknown > 0 || n < kMinFieldPlayers || !teamMoves())

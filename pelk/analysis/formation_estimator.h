@@ -111,6 +111,7 @@ private:
         long last_chase = -1;   // last view he was at the ball
         Vector2D last_pos;
         bool goalie = false;
+        bool busy = false;      // nearly always at the ball: his home is seen too far forward
     };
 
     void refit();
