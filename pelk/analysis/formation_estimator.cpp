@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace pelk {
 
@@ -333,7 +332,6 @@ bool FormationEstimator::shapeChanged()
         const double dx = rx[k] - sx[n / 2], dy = ry[k] - sy[n / 2];
         apart += std::sqrt(dx * dx + dy * dy) > kMovedDistance;
     }
-    if (getenv("FDEBUG") && moved > 0) fprintf(stderr, "view %ld cycle %ld moved %d apart %d\n", M_views, M_last_cycle, moved, apart);
     M_strikes = moved >= kMovedPlayers && apart >= kApartPlayers ? M_strikes + 1 : 0;
     return M_strikes >= kStrikes;
 }

@@ -49,27 +49,36 @@ struct Formation {
 
 // Estimates an opponent team's formation from its movement in play on.
 //
-// Each player is modelled as home + follow * ball, per axis. The fit is a
+// Each player is modelled as home + follow * ball, per axis, the ball
+// smoothed over about 15 views (players answer it late). The fit is a
 // weighted least squares over sufficient statistics with exponential
 // forgetting: a long memory (about 800 play-on views) gives the shape, a
-// short one (about 100) watches it. Views where a player is the one nearest
-// the ball, or close to it, are left out (he is chasing, not in position);
-// the rest are down-weighted by their residual (Huber). The lines come from
-// the gaps between the players' home depths (distance from their own goal)
-// measured against the team's depth spread: 2 to 5 lines, a line may hold a
-// single player. No list of known formations is used.
+// short one (about 60) watches it. A view where a player is the one nearest
+// the ball, or within 3 m of it, is left out (he is after the ball, not in
+// position); the views after it count less until he has had time to get
+// back, so do the views where he runs, and those far from his fit (Huber).
 //
-// When the short memory's players stand, for a while, well away from where
-// the long fit puts them, the shape has changed: the long memory is
-// forgotten and rebuilt from the new views. A team that keeps its shape
-// keeps its estimate.
+// The lines come from the gaps between the players' home depths (distance
+// from their own goal) against the depth spread of the team: 2 to 5 lines, a
+// line may hold one player. A striker who is nearly always at the ball is
+// never seen at his home, only ahead of it: he joins the line behind him when
+// that line is already a forward line, else he is a line of his own. No list
+// of known formations is used. New lines stand once three refits in a row
+// found them (two right after a change of shape).
+//
+// When, for two refits in a row, at least four players of the short memory
+// stand well away from where the long fit puts them, and not all by the same
+// shift (a team moving up as a block keeps its shape), the shape has changed:
+// the long memory is forgotten and rebuilt from the new views; the last
+// shape stands until the new one is seen.
 //
 // Nothing is known (known() false, lines empty) until enough play-on views
-// of at least six field players were seen, and while the team does not move
-// (players standing still all along, or a ball that never moves).
+// of at least six field players were seen and every field player on the
+// pitch has a fit, and while the team does not move (players standing still
+// all along, or a ball that never moves).
 //
 // add() does constant work per view and allocates nothing; every 25 play-on
-// views it refits all players and the lines (a few microseconds).
+// views it refits all players and the lines. Not thread-safe.
 class FormationEstimator {
 public:
     // own_goal_left: the team's own goal is at x = -52.5.
