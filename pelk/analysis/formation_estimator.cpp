@@ -60,6 +60,7 @@ const double kGapShare = 0.22;
 const double kGapMin = 4.0;
 const double kGapMax = 7.0;
 const int kMaxLines = 5;
+const int kMaxInLine = 5;
 // A player whose views weigh this little on average is nearly always at the
 // ball or on his way back: his home is seen ahead of where it is (toward the
 // ball).
@@ -67,6 +68,8 @@ const double kBusyShare = 0.15;
 const double kBusyShareOff = 0.22;
 const int kMaxFrontBusy = 3;
 const double kForwardLine = 24.0;
+// Metres by which current lines hold against a gap that would change them.
+const double kLineHold = 1.0;
 // Field limits, with a margin: beyond them a position is not a player's.
 const double kFieldX = 57.5;
 const double kFieldY = 39.0;
@@ -131,6 +134,8 @@ FormationEstimator::FormationEstimator(bool own_goal_left) : M_own_goal_left(own
         M_tracks[i].prior_follow = kDefaultFollow;
         M_current.players[i].unum = i + 1;
         M_scratch.players[i].unum = i + 1;
+        M_line[i] = -1;
+        M_scratch_line[i] = -1;
     }
 }
 
@@ -261,6 +266,8 @@ bool FormationEstimator::publish()
     for (int i = 0; i < 11 && !changed; ++i)
         changed = M_current.players[i].role != M_scratch.players[i].role;
     M_current = M_scratch;
+    std::copy(M_scratch_line, M_scratch_line + 11, M_line);
+    M_lines_fresh = true;
     return changed;
 }
 
@@ -345,6 +352,7 @@ void FormationEstimator::forgetShape()
         t.fit.valid = false;
     }
     M_reset_view = M_views;
+    M_lines_fresh = false;
     M_strikes = 0;
     ++M_changes;
 }
@@ -370,8 +378,19 @@ bool FormationEstimator::teamMoves() const
     return ball_moves && fielders > 0 && 2 * moving >= fielders;
 }
 
-bool FormationEstimator::recognise(Formation& out) const
+// Lines stay as they are against small moves: two players in one current
+// line (+1) need a wider gap to part, two in different lines (-1) a narrower
+// one to meet; 0 when there are no current lines of this shape.
+int FormationEstimator::hold(int a, int b) const
 {
+    if (!M_lines_fresh || M_line[a] < 0 || M_line[b] < 0)
+        return 0;
+    return M_line[a] == M_line[b] ? 1 : -1;
+}
+
+bool FormationEstimator::recognise(Formation& out)
+{
+    std::fill(M_scratch_line, M_scratch_line + 11, -1);
     int field[11];
     double depth[11];
     bool busy[11];
@@ -424,7 +443,7 @@ bool FormationEstimator::recognise(Formation& out) const
     bool brk[11] = {};
     int breaks = 0;
     for (int k = 0; k + 1 < m; ++k) {
-        brk[k] = depth[k + 1] - depth[k] >= threshold;
+        brk[k] = depth[k + 1] - depth[k] >= threshold + hold(field[k], field[k + 1]) * kLineHold;
         breaks += brk[k];
     }
     if (m < n) {
@@ -439,8 +458,28 @@ bool FormationEstimator::recognise(Formation& out) const
             back += depth[k] / (back_end + 1);
         for (int k = front_begin; k < m; ++k)
             front += depth[k] / (m - front_begin);
-        brk[m - 1] = breaks == 0 || front - back < kForwardLine;
+        brk[m - 1] = breaks == 0 || front - back < kForwardLine + hold(field[m - 1], field[m]) * kLineHold;
         breaks += brk[m - 1];
+    }
+    // No line holds more than kMaxInLine players: a longer one is cut at its
+    // widest gap.
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (int begin = 0; begin < n && !cut;) {
+            int end = begin;
+            while (end < n - 1 && !brk[end])
+                ++end;
+            if (end - begin + 1 > kMaxInLine) {
+                int widest = begin;
+                for (int k = begin + 1; k < end; ++k)
+                    if (depth[k + 1] - depth[k] > depth[widest + 1] - depth[widest])
+                        widest = k;
+                brk[widest] = true;
+                ++breaks;
+                cut = true;
+            }
+            begin = end + 1;
+        }
     }
     while (breaks > kMaxLines - 1) {
         int narrowest = -1;
@@ -467,6 +506,7 @@ bool FormationEstimator::recognise(Formation& out) const
                                  : line == breaks ? FormationRole::FORWARD
                                                   : FormationRole::MIDFIELDER;
         out.players[field[k]].role = role;
+        M_scratch_line[field[k]] = line;
         ++in_line;
         if (k == n - 1 || brk[k]) {
             len += std::snprintf(text + len, sizeof(text) - len, line == 0 ? "%d" : "-%d", in_line);

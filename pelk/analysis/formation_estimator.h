@@ -128,7 +128,8 @@ private:
     bool shapeChanged();
     void forgetShape();
     bool teamMoves() const;
-    bool recognise(Formation& out) const;
+    bool recognise(Formation& out);
+    int hold(int a, int b) const;
     bool publish();
 
     bool M_own_goal_left;
@@ -141,6 +142,9 @@ private:
     Vector2D M_ball;           // the ball smoothed over the last views
     Formation M_current;
     Formation M_scratch;
+    int M_line[11];            // line of each player in M_current, -1 none
+    int M_scratch_line[11];
+    bool M_lines_fresh = false;  // M_current worked out since the shape last changed
     char M_candidate[16] = {};  // lines found lately that differ from the current ones
     int M_candidate_refits = 0;
 };
