@@ -22,7 +22,7 @@ const double kBusyViews = 20.0;
 const int kMinFieldPlayers = 6;
 // After the shape was forgotten: views before a new one is worked out, and
 // views after which, still without one, nothing is known.
-const long kSettleViews = 100;
+const long kSettleViews = 150;
 const long kLostViews = 300;
 // Refits in a row that must find new lines before they stand.
 const int kConfirmRefits = 3;
