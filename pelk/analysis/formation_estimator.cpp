@@ -11,6 +11,8 @@ namespace {
 // Memories, in play-on views: exp(-1) of a view's weight is left after this many.
 const double kLongMemory = 800.0;
 const double kShortMemory = 60.0;
+// Share of the short memory a player needs in it to be watched.
+const double kShortMin = 0.05;
 // Refit (players, change test, lines) every this many play-on views.
 const long kRefitEvery = 25;
 // A player's fit counts once this many views (forgetful count) are in it.
@@ -52,6 +54,11 @@ const double kScaleMemory = 200.0;
 const double kMovedDistance = 4.0;
 const int kMovedPlayers = 4;
 const int kApartPlayers = 2;
+// A single player is moved when he stands this far apart at this many refits
+// in a row.
+const double kPlayerMoved = 5.0;
+const int kPlayerStrikes = 4;
+const int kPlayersMoved = 2;
 const int kStrikes = 2;
 const long kChangeTestAfter = 250;
 // Lines: a gap in home depth of this share of the team's depth spread
@@ -177,6 +184,7 @@ bool FormationEstimator::add(const FormationSample& sample)
     for (Track& t : M_tracks) {
         t.lng.scale(f_long);
         t.shrt.scale(f_short);
+        t.recent.scale(f_short);
     }
     for (int j = 0; j < n_used; ++j) {
         const FormationSample::Player& p = sample.players[used[j]];
@@ -200,6 +208,7 @@ bool FormationEstimator::add(const FormationSample& sample)
         t.shrt.add(weight, ball, p.pos);
         const double q = (speed / kSettledSpeed) * (speed / kSettledSpeed);
         weight /= 1.0 + q;
+        t.recent.add(weight, ball, p.pos);
         if (t.fit.valid) {
             const Vector2D expected(t.fit.home.x + t.fit.follow.x * ball.x, t.fit.home.y + t.fit.follow.y * ball.y);
             const double e = p.pos.dist(expected);
@@ -246,7 +255,7 @@ bool FormationEstimator::publish()
             M_candidate_refits = 1;
         }
         // Right after a shape change the new lines are awaited: fewer refits.
-        const int confirm = M_changes > 0 && M_views - M_reset_view < kFreshViews ? kConfirmFresh : kConfirmRefits;
+        const int confirm = M_fresh_view >= 0 && M_views - M_fresh_view < kFreshViews ? kConfirmFresh : kConfirmRefits;
         if (M_candidate_refits < confirm) {
             M_current.cycle = M_scratch.cycle;
             for (int i = 0; i < 11; ++i) {
@@ -316,12 +325,15 @@ bool FormationEstimator::shapeChanged()
     if (M_views - M_reset_view < kChangeTestAfter)
         return false;
     double rx[11], ry[11];
+    Track* who[11];
     int n = 0;
-    for (const Track& t : M_tracks) {
-        if (t.goalie || !t.fit.valid || t.shrt.w < 0.3 * kShortMemory || t.last_seen < M_views - kSeenWithin)
+    for (Track& t : M_tracks) {
+        // (a player too seldom seen lately keeps his count as it is)
+        if (t.goalie || !t.fit.valid || t.shrt.w < kShortMin * kShortMemory || t.last_seen < M_views - kSeenWithin)
             continue;
         rx[n] = (t.shrt.x - t.fit.home.x * t.shrt.w - t.fit.follow.x * t.shrt.bx) / t.shrt.w;
         ry[n] = (t.shrt.y - t.fit.home.y * t.shrt.w - t.fit.follow.y * t.shrt.by) / t.shrt.w;
+        who[n] = &t;
         ++n;
     }
     if (n == 0)
@@ -333,11 +345,31 @@ bool FormationEstimator::shapeChanged()
     std::copy(ry, ry + n, sy);
     std::nth_element(sx, sx + n / 2, sx + n);
     std::nth_element(sy, sy + n / 2, sy + n);
-    int moved = 0, apart = 0;
+    int moved = 0, apart = 0, settled_apart = 0;
     for (int k = 0; k < n; ++k) {
         moved += std::sqrt(rx[k] * rx[k] + ry[k] * ry[k]) > kMovedDistance;
         const double dx = rx[k] - sx[n / 2], dy = ry[k] - sy[n / 2];
-        apart += std::sqrt(dx * dx + dy * dy) > kMovedDistance;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        apart += d > kMovedDistance;
+        Track& t = *who[k];
+        t.strikes = d > kPlayerMoved ? t.strikes + 1 : 0;
+        settled_apart += t.strikes >= kPlayerStrikes && !t.busy;
+    }
+    // Some players (not one alone: a forward is often far from his fit for
+    // a while) have stayed well away from their fits: they have new places,
+    // the others keep theirs. Their long memories start again from their
+    // recent views.
+    if (settled_apart >= kPlayersMoved) {
+        for (int k = 0; k < n; ++k) {
+            Track& t = *who[k];
+            if (t.strikes >= kPlayerStrikes) {
+                M_line[&t - M_tracks] = -1;  // his current line holds him no more
+                M_fresh_view = M_views;
+                t.lng = t.recent;
+                t.fit = solve(t.lng, t.fit.follow);
+            }
+            t.strikes = 0;
+        }
     }
     M_strikes = moved >= kMovedPlayers && apart >= kApartPlayers ? M_strikes + 1 : 0;
     return M_strikes >= kStrikes;
@@ -350,8 +382,10 @@ void FormationEstimator::forgetShape()
             t.prior_follow = t.fit.follow;
         t.lng = Sums();
         t.fit.valid = false;
+        t.strikes = 0;
     }
     M_reset_view = M_views;
+    M_fresh_view = M_views;
     M_lines_fresh = false;
     M_strikes = 0;
     ++M_changes;

@@ -70,7 +70,10 @@ struct Formation {
 // stand well away from where the long fit puts them, and not all by the same
 // shift (a team moving up as a block keeps its shape), the shape has changed:
 // the long memory is forgotten and rebuilt from the new views; the last
-// shape stands until the new one is seen.
+// shape stands until the new one is seen. When only some players (two or
+// more, not counting those nearly always at the ball) stay 5 m or more away
+// from their fits for four refits, those players alone start again from
+// their recent views.
 //
 // Nothing is known (known() false, lines empty) until enough play-on views
 // of at least six field players were seen and every field player on the
@@ -113,6 +116,7 @@ private:
     struct Track {
         Sums lng;
         Sums shrt;
+        Sums recent;            // as lng (no Huber), over the short memory
         Fit fit;                // from lng, refreshed at each refit
         Vector2D prior_follow;  // what the follow is drawn toward with little ball spread
         double scale = 3.0;     // running mean distance from the fit (m)
@@ -121,6 +125,7 @@ private:
         Vector2D last_pos;
         bool goalie = false;
         bool busy = false;      // nearly always at the ball: his home is seen too far forward
+        int strikes = 0;        // refits in a row he stood well away from his fit
     };
 
     void refit();
@@ -136,6 +141,7 @@ private:
     Track M_tracks[11];
     long M_views = 0;          // play-on views taken
     long M_reset_view = 0;     // view at which the long memory was last forgotten
+    long M_fresh_view = -1;    // view of the last change of shape, whole or of some players
     int M_strikes = 0;         // consecutive refits that saw a changed shape
     int M_changes = 0;
     long M_last_cycle = 0;

@@ -110,6 +110,8 @@ const Shape k4141 = {"4-1-4-1",
                      {"goalie", "defender", "defender", "defender", "defender", "midfielder", "midfielder",
                       "midfielder", "midfielder", "midfielder", "forward"}};
 
+FormationSample::Player* find(FormationSample& s, int unum);
+
 Vector2D spotOf(const Shape& shape, int unum, bool own_goal_left)
 {
     const double sign = own_goal_left ? 1.0 : -1.0;
@@ -231,6 +233,30 @@ TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
     ASSERT_NE(recognised, changes.end());
     EXPECT_LE(recognised->first, 2900);
     EXPECT_EQ(estimator.changes(), 1);
+}
+
+// Only some players move: the 4-1-4-1 becomes a 4-5-1 at cycle 700, the
+// holding midfielder (6) going out to the left wing, 7 to 10 shifting inside
+// by 2 to 11 m; defenders and striker stay.
+TEST(FormationEstimatorTest, RecognisesAChangeOfSomePlayersWithin400Cycles)
+{
+    const Fixture f = readFixture("holding-4141-left.txt.gz");
+    const double to451[5][2] = {{7, -22}, {-4, 10}, {-4, 7}, {-3, 3}, {-2, 2}};  // unums 6 to 10
+    std::vector<FormationSample> views = f.views;
+    for (FormationSample& s : views)
+        if (s.cycle >= 700)
+            for (int unum = 6; unum <= 10; ++unum)
+                find(s, unum)->pos += Vector2D(to451[unum - 6][0], to451[unum - 6][1]);
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, views);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[0].second, "4-1-4-1");
+    EXPECT_LT(changes[1].first, 1100);
+    EXPECT_GE(changes[1].first, 700);
+    EXPECT_EQ(changes.back().second, "4-5-1");
+    EXPECT_EQ(changes.size(), 2u);
+    const Vector2D wing = spotOf(k4141, 6, true) + Vector2D(to451[0][0], to451[0][1]);
+    EXPECT_LT(estimator.current().players[5].home.dist(wing), 3.0);
 }
 
 // The 4-4-2 views, spoiled.
