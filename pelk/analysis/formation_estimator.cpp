@@ -89,6 +89,119 @@ bool onField(const Vector2D& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kFieldX && std::fabs(p.y) <= kFieldY;
 }
 
+// The field players with a fit, by home depth (distance from their own
+// goal), nearest their goal first.
+struct FieldDepths {
+    int n = 0;
+    int player[11];  // index of the player (unum - 1)
+    double depth[11];
+    bool busy[11];
+
+    void insert(int who, double d, bool is_busy)
+    {
+        int k = n++;
+        while (k > 0 && depth[k - 1] > d) {
+            player[k] = player[k - 1];
+            depth[k] = depth[k - 1];
+            busy[k] = busy[k - 1];
+            --k;
+        }
+        player[k] = who;
+        depth[k] = d;
+        busy[k] = is_busy;
+    }
+    double gap(int k) const { return depth[k + 1] - depth[k]; }
+};
+
+// Mean depth of the line that holds player k (lines end where brk is set).
+double lineDepth(const FieldDepths& f, const bool brk[], int k, int end)
+{
+    int first = k, last = k;
+    while (first > 0 && !brk[first - 1])
+        --first;
+    while (last < end - 1 && !brk[last])
+        ++last;
+    double sum = 0.0;
+    for (int j = first; j <= last; ++j)
+        sum += f.depth[j];
+    return sum / (last - first + 1);
+}
+
+// No line holds more than kMaxInLine players: a longer one is cut at its
+// widest gap. Returns the breaks added.
+int cutLongLines(const FieldDepths& f, bool brk[])
+{
+    int added = 0;
+    for (int begin = 0; begin < f.n;) {
+        int end = begin;
+        while (end < f.n - 1 && !brk[end])
+            ++end;
+        if (end - begin + 1 > kMaxInLine) {
+            int widest = begin;
+            for (int k = begin + 1; k < end; ++k)
+                if (f.gap(k) > f.gap(widest))
+                    widest = k;
+            brk[widest] = true;
+            ++added;
+            continue;  // the same players again, now in two lines
+        }
+        begin = end + 1;
+    }
+    return added;
+}
+
+// Sets brk[k] where a line ends after player k; returns the number of breaks
+// (1 to kMaxLines - 1), or -1 when the team has no depth to split.
+// holds[k] is +1 when players k and k + 1 are in one current line, -1 when
+// they are in two, 0 when there are no current lines to keep.
+//
+// Busy players in front of all the others (a striker who is nearly always at
+// the ball) are seen well ahead of their homes, by no telling how much: they
+// join the front line when that line is already a forward line (kForwardLine
+// or more ahead of the back line), else they make a line of their own. The
+// others are split where a gap is at least a share of their depth spread.
+int splitLines(const FieldDepths& f, const int holds[], bool brk[])
+{
+    const int n = f.n;
+    int m = n;
+    while (m > 0 && f.busy[m - 1] && n - m < kMaxFrontBusy)
+        --m;
+    if (m < 2 || f.busy[m - 1])
+        m = n;
+    const double spread = f.depth[m - 1] - f.depth[0];
+    if (spread < 2.0)
+        return -1;
+    const double threshold = std::max(kGapMin, std::min(kGapMax, kGapShare * spread));
+    int breaks = 0;
+    for (int k = 0; k + 1 < m; ++k) {
+        brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
+        breaks += brk[k];
+    }
+    if (m < n) {
+        const double ahead = lineDepth(f, brk, m - 1, m) - lineDepth(f, brk, 0, m);
+        brk[m - 1] = breaks == 0 || ahead < kForwardLine + holds[m - 1] * kLineHold;
+        breaks += brk[m - 1];
+    }
+    breaks += cutLongLines(f, brk);
+    while (breaks > kMaxLines - 1) {  // the narrowest break goes
+        int narrowest = -1;
+        for (int k = 0; k + 1 < n; ++k)
+            if (brk[k] && (narrowest < 0 || f.gap(k) < f.gap(narrowest)))
+                narrowest = k;
+        brk[narrowest] = false;
+        --breaks;
+    }
+    if (breaks == 0) {  // at least two lines: the widest gap
+        int widest = 0;
+        for (int k = 1; k + 1 < n; ++k)
+            if (f.gap(k) > f.gap(widest))
+                widest = k;
+        brk[widest] = true;
+        breaks = 1;
+    }
+    return breaks;
+}
+
 }  // namespace
 
 const char* formationRoleName(FormationRole role)
@@ -178,7 +291,6 @@ bool FormationEstimator::add(const FormationSample& sample)
         M_ball = sample.ball;
     else
         M_ball += (sample.ball - M_ball) * (1.0 / kBallLag);
-    const Vector2D& ball = M_ball;
     const double f_long = 1.0 - 1.0 / kLongMemory;
     const double f_short = 1.0 - 1.0 / kShortMemory;
     for (Track& t : M_tracks) {
@@ -198,27 +310,7 @@ bool FormationEstimator::add(const FormationSample& sample)
             t.last_chase = M_views;
             continue;
         }
-        double weight = 1.0;
-        if (t.last_chase >= 0 && M_views - t.last_chase < kRecovery) {
-            const double back = (M_views - t.last_chase) / kRecovery;
-            weight = back * back;
-        }
-        // The short memory watches where players go: a player on his way to
-        // a new spot counts fully there.
-        t.shrt.add(weight, ball, p.pos);
-        const double q = (speed / kSettledSpeed) * (speed / kSettledSpeed);
-        weight /= 1.0 + q;
-        t.recent.add(weight, ball, p.pos);
-        if (t.fit.valid) {
-            const Vector2D expected(t.fit.home.x + t.fit.follow.x * ball.x, t.fit.home.y + t.fit.follow.y * ball.y);
-            const double e = p.pos.dist(expected);
-            t.scale += (e - t.scale) / kScaleMemory;
-            t.scale = std::max(1.0, std::min(8.0, t.scale));
-            const double k = std::max(kHuberMin, kHuberScale * t.scale);
-            if (e > k)
-                weight *= k / e;
-        }
-        t.lng.add(weight, ball, p.pos);
+        observe(t, p.pos, speed);
     }
 
     if (M_views % kRefitEvery != 0)
@@ -238,6 +330,33 @@ bool FormationEstimator::add(const FormationSample& sample)
         return false;
     }
     return publish();
+}
+
+// One view of a player in position (not at the ball) into his memories.
+void FormationEstimator::observe(Track& t, const Vector2D& pos, double speed)
+{
+    const Vector2D& ball = M_ball;
+    double weight = 1.0;
+    if (t.last_chase >= 0 && M_views - t.last_chase < kRecovery) {
+        const double back = (M_views - t.last_chase) / kRecovery;
+        weight = back * back;
+    }
+    // The short memory watches where players go: a player on his way to a
+    // new spot counts fully there.
+    t.shrt.add(weight, ball, pos);
+    const double q = (speed / kSettledSpeed) * (speed / kSettledSpeed);
+    weight /= 1.0 + q;
+    t.recent.add(weight, ball, pos);
+    if (t.fit.valid) {
+        const Vector2D expected(t.fit.home.x + t.fit.follow.x * ball.x, t.fit.home.y + t.fit.follow.y * ball.y);
+        const double e = pos.dist(expected);
+        t.scale += (e - t.scale) / kScaleMemory;
+        t.scale = std::max(1.0, std::min(8.0, t.scale));
+        const double k = std::max(kHuberMin, kHuberScale * t.scale);
+        if (e > k)
+            weight *= k / e;
+    }
+    t.lng.add(weight, ball, pos);
 }
 
 // A new lines text stands once kConfirmRefits refits in a row found it (the
@@ -425,10 +544,7 @@ int FormationEstimator::hold(int a, int b) const
 bool FormationEstimator::recognise(Formation& out)
 {
     std::fill(M_scratch_line, M_scratch_line + 11, -1);
-    int field[11];
-    double depth[11];
-    bool busy[11];
-    int n = 0;
+    FieldDepths f;
     int unknown = 0;  // field players on the pitch with no fit yet
     for (int i = 0; i < 11; ++i) {
         const Track& t = M_tracks[i];
@@ -439,110 +555,31 @@ bool FormationEstimator::recognise(Formation& out)
             ++unknown;
         r.home = t.fit.home;
         r.follow = t.fit.follow;
-        r.role = !r.estimated ? FormationRole::NONE : t.goalie ? FormationRole::GOALIE : FormationRole::NONE;
-        if (r.estimated && !t.goalie) {
-            const double d = M_own_goal_left ? t.fit.home.x + kHalfLength : kHalfLength - t.fit.home.x;
-            // insertion by depth, nearest own goal first
-            int k = n++;
-            while (k > 0 && depth[k - 1] > d) {
-                depth[k] = depth[k - 1];
-                field[k] = field[k - 1];
-                busy[k] = busy[k - 1];
-                --k;
-            }
-            depth[k] = d;
-            field[k] = i;
-            busy[k] = t.busy;
-        }
+        r.role = r.estimated && t.goalie ? FormationRole::GOALIE : FormationRole::NONE;
+        if (r.estimated && !t.goalie)
+            f.insert(i, M_own_goal_left ? t.fit.home.x + kHalfLength : kHalfLength - t.fit.home.x, t.busy);
     }
-    if (unknown > 0 || n < kMinFieldPlayers || !teamMoves())
+    if (unknown > 0 || f.n < kMinFieldPlayers || !teamMoves())
         return false;
-    // Busy players in front of all the others (a striker who is nearly
-    // always at the ball) are seen well ahead of their homes, by no telling
-    // how much: they join the front line when that line is already a forward
-    // line (kForwardLine or more ahead of the back line), else they make a
-    // line of their own. The others are split by their gaps.
-    int m = n;
-    while (m > 0 && busy[m - 1] && n - m < kMaxFrontBusy)
-        --m;
-    if (m < 2 || (m > 0 && busy[m - 1]))
-        m = n;
-    const double spread = depth[m - 1] - depth[0];
-    if (spread < 2.0)
-        return false;
-
-    // Breaks between lines: gaps of at least the threshold; at least one, at
-    // most kMaxLines - 1, the widest kept.
-    const double threshold = std::max(kGapMin, std::min(kGapMax, kGapShare * spread));
+    int holds[11] = {};
+    for (int k = 0; k + 1 < f.n; ++k)
+        holds[k] = hold(f.player[k], f.player[k + 1]);
     bool brk[11] = {};
-    int breaks = 0;
-    for (int k = 0; k + 1 < m; ++k) {
-        brk[k] = depth[k + 1] - depth[k] >= threshold + hold(field[k], field[k + 1]) * kLineHold;
-        breaks += brk[k];
-    }
-    if (m < n) {
-        int back_end = 0;
-        while (back_end < m - 1 && !brk[back_end])
-            ++back_end;
-        int front_begin = m - 1;
-        while (front_begin > 0 && !brk[front_begin - 1])
-            --front_begin;
-        double back = 0.0, front = 0.0;
-        for (int k = 0; k <= back_end; ++k)
-            back += depth[k] / (back_end + 1);
-        for (int k = front_begin; k < m; ++k)
-            front += depth[k] / (m - front_begin);
-        brk[m - 1] = breaks == 0 || front - back < kForwardLine + hold(field[m - 1], field[m]) * kLineHold;
-        breaks += brk[m - 1];
-    }
-    // No line holds more than kMaxInLine players: a longer one is cut at its
-    // widest gap.
-    for (bool cut = true; cut;) {
-        cut = false;
-        for (int begin = 0; begin < n && !cut;) {
-            int end = begin;
-            while (end < n - 1 && !brk[end])
-                ++end;
-            if (end - begin + 1 > kMaxInLine) {
-                int widest = begin;
-                for (int k = begin + 1; k < end; ++k)
-                    if (depth[k + 1] - depth[k] > depth[widest + 1] - depth[widest])
-                        widest = k;
-                brk[widest] = true;
-                ++breaks;
-                cut = true;
-            }
-            begin = end + 1;
-        }
-    }
-    while (breaks > kMaxLines - 1) {
-        int narrowest = -1;
-        for (int k = 0; k + 1 < n; ++k)
-            if (brk[k] && (narrowest < 0 || depth[k + 1] - depth[k] < depth[narrowest + 1] - depth[narrowest]))
-                narrowest = k;
-        brk[narrowest] = false;
-        --breaks;
-    }
-    if (breaks == 0) {
-        int widest = 0;
-        for (int k = 1; k + 1 < n; ++k)
-            if (depth[k + 1] - depth[k] > depth[widest + 1] - depth[widest])
-                widest = k;
-        brk[widest] = true;
-        breaks = 1;
-    }
+    const int breaks = splitLines(f, holds, brk);
+    if (breaks < 0)
+        return false;
 
     char text[32];
     int len = 0;
     int line = 0, in_line = 0;
-    for (int k = 0; k < n; ++k) {
+    for (int k = 0; k < f.n; ++k) {
         const FormationRole role = line == 0 ? FormationRole::DEFENDER
                                  : line == breaks ? FormationRole::FORWARD
                                                   : FormationRole::MIDFIELDER;
-        out.players[field[k]].role = role;
-        M_scratch_line[field[k]] = line;
+        out.players[f.player[k]].role = role;
+        M_scratch_line[f.player[k]] = line;
         ++in_line;
-        if (k == n - 1 || brk[k]) {
+        if (k == f.n - 1 || brk[k]) {
             len += std::snprintf(text + len, sizeof(text) - len, line == 0 ? "%d" : "-%d", in_line);
             ++line;
             in_line = 0;

@@ -128,6 +128,7 @@ private:
         int strikes = 0;        // refits in a row he stood well away from his fit
     };
 
+    void observe(Track& t, const Vector2D& pos, double speed);
     void refit();
     Fit solve(const Sums& s, const Vector2D& prior) const;
     bool shapeChanged();
