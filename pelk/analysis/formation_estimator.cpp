@@ -75,8 +75,10 @@ const double kBusyShare = 0.15;
 const double kBusyShareOff = 0.22;
 const int kMaxFrontBusy = 3;
 const double kForwardLine = 24.0;
-// Metres by which current lines hold against a gap that would change them.
+// Metres by which current lines hold against a gap that would change them,
+// and against a front line's distance that would change a busy striker's line.
 const double kLineHold = 1.0;
+const double kForwardHold = 3.0;
 // Field limits, with a margin: beyond them a position is not a player's.
 const double kFieldX = 57.5;
 const double kFieldY = 39.0;
@@ -179,7 +181,7 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
     }
     if (m < n) {
         const double ahead = lineDepth(f, brk, m - 1, m) - lineDepth(f, brk, 0, m);
-        brk[m - 1] = breaks == 0 || ahead < kForwardLine + holds[m - 1] * kLineHold;
+        brk[m - 1] = breaks == 0 || ahead < kForwardLine - holds[m - 1] * kForwardHold;
         breaks += brk[m - 1];
     }
     breaks += cutLongLines(f, brk);
