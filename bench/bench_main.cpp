@@ -134,5 +134,14 @@ int main(int argc, char** argv)
     char count[32];
     std::snprintf(count, sizeof(count), "%g", allocations);
     printRow("heap allocations per message (parse, world model, analyser)", count, "", "", "0", allocations == 0.0);
+    const std::string formation = "formation/add";
+    if (reporter.has(formation)) {
+        const double view = reporter.micros(formation);
+        printRow("the opponents' formation estimate: one view of 11 players, a refit every 25 views, CPU time",
+                 micros(view), "the same", ratio(view, slow) + " / " + ratio(view, fast), "< 10 µs", view < 10.0);
+        std::snprintf(count, sizeof(count), "%g", reporter.counter(formation, "allocs/msg"));
+        printRow("heap allocations per view in the formation estimate", count, "", "", "0",
+                 reporter.counter(formation, "allocs/msg") == 0.0);
+    }
     return 0;
 }

@@ -1,0 +1,97 @@
+// The formation estimator's work per view of the opponents: add() with a
+// refit of every player and the lines every 25 play-on views, on the views of
+// a real match (tests/data/analysis/formation/steady-442-left.txt.gz). The
+// estimator is warmed up on the first 1000 views, so every fit and the change
+// test run in the timed part; its heap allocations per view are counted.
+
+#include "bench_support.h"
+
+#include "pelk/analysis/formation_estimator.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<pelk::FormationSample> loadViews(bool& own_goal_left)
+{
+    std::vector<pelk::FormationSample> views;
+    gzFile in = gzopen(TEST_DATA_DIR "/analysis/formation/steady-442-left.txt.gz", "rb");
+    if (!in)
+        return views;
+    char line[4096];
+    while (gzgets(in, line, sizeof(line))) {
+        if (line[0] == '#') {
+            own_goal_left = std::strstr(line, "own_goal=right") == nullptr;
+            continue;
+        }
+        pelk::FormationSample s;
+        char* p = line;
+        char* end = nullptr;
+        s.cycle = std::strtol(p, &end, 10);
+        if (end == p)
+            continue;
+        p = end;
+        s.play_on = std::strtol(p, &p, 10) != 0;
+        s.ball.x = std::strtod(p, &p);
+        s.ball.y = std::strtod(p, &p);
+        while (s.count < 11) {
+            pelk::FormationSample::Player& pl = s.players[s.count];
+            pl.unum = static_cast<int>(std::strtol(p, &end, 10));
+            if (end == p)
+                break;
+            p = end;
+            pl.goalie = std::strtol(p, &p, 10) != 0;
+            pl.pos.x = std::strtod(p, &p);
+            pl.pos.y = std::strtod(p, &p);
+            ++s.count;
+        }
+        views.push_back(s);
+    }
+    gzclose(in);
+    return views;
+}
+
+const std::size_t kWarmUp = 1000;
+
+void formationAdd(benchmark::State& state)
+{
+    bool own_goal_left = true;
+    static const std::vector<pelk::FormationSample> views = loadViews(own_goal_left);
+    if (views.size() <= kWarmUp) {
+        state.SkipWithError("formation fixture missing");
+        return;
+    }
+    auto fresh = [&] {
+        auto e = std::make_unique<pelk::FormationEstimator>(own_goal_left);
+        for (std::size_t i = 0; i < kWarmUp; ++i)
+            e->add(views[i]);
+        return e;
+    };
+    auto estimator = fresh();
+    std::size_t i = kWarmUp;
+    std::size_t timed_allocations = 0;
+    for (auto _ : state) {
+        if (i == views.size()) {
+            state.PauseTiming();
+            estimator = fresh();
+            i = kWarmUp;
+            state.ResumeTiming();
+        }
+        const std::size_t before = pelk_bench::allocationCount();
+        benchmark::DoNotOptimize(estimator->add(views[i]));
+        timed_allocations += pelk_bench::allocationCount() - before;
+        ++i;
+    }
+    state.counters["allocs/msg"] = static_cast<double>(timed_allocations) / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(formationAdd)->Name("formation/add");

@@ -1,0 +1,594 @@
+#include "pelk/analysis/formation_estimator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pelk {
+
+namespace {
+
+// Memories, in play-on views: exp(-1) of a view's weight is left after this many.
+const double kLongMemory = 800.0;
+const double kShortMemory = 60.0;
+// Share of the short memory a player needs in it to be watched.
+const double kShortMin = 0.05;
+// Refit (players, change test, lines) every this many play-on views.
+const long kRefitEvery = 25;
+// A player's fit counts once this many views (forgetful count) are in it.
+const double kMinViews = 60.0;
+// ... and while he was seen in the last this many play-on views.
+const long kSeenWithin = 100;
+const long kBusyAfter = 120;
+const double kBusyViews = 20.0;
+const int kMinFieldPlayers = 6;
+// After the shape was forgotten: views before a new one is worked out, and
+// views after which, still without one, nothing is known.
+const long kSettleViews = 150;
+const long kLostViews = 300;
+// Refits in a row that must find new lines before they stand.
+const int kConfirmRefits = 3;
+const int kConfirmFresh = 2;
+const long kFreshViews = 400;
+// Views where a player is this close to the ball (or the nearest to it) are
+// left out: he is after the ball, not in position. Views after that weigh
+// (age / kRecovery)² until he has had kRecovery views to get back.
+const double kChaseRadius = 3.0;
+const double kRecovery = 60.0;
+// Players answer the ball late: they are regressed on the ball smoothed over
+// about this many views, not on where it is this very view.
+const double kBallLag = 15.0;
+// A player on the move is on his way somewhere: a view weighs
+// 1 / (1 + (speed / kSettledSpeed)²), speed in metres per cycle.
+const double kSettledSpeed = 0.3;
+// Weight of the follow factor's prior, in m² of ball spread: with a ball that
+// stays put the follow cannot be seen, and is drawn toward the prior.
+const double kFollowPrior = 9.0;
+// Huber: residuals beyond max(kHuberMin, kHuberScale * running mean) weigh less.
+const double kHuberMin = 2.5;
+const double kHuberScale = 1.5;
+const double kScaleMemory = 200.0;
+// Change test: a player whose short-memory mean stands this far from the long
+// fit has moved; this many such players at this many refits in a row make a
+// new shape. It is tested only once the long memory holds this many views.
+const double kMovedDistance = 4.0;
+const int kMovedPlayers = 4;
+const int kApartPlayers = 2;
+// A single player is moved when he stands this far apart at this many refits
+// in a row.
+const double kPlayerMoved = 5.0;
+const int kPlayerStrikes = 4;
+const int kPlayersMoved = 2;
+const int kStrikes = 2;
+const long kChangeTestAfter = 250;
+// Lines: a gap in home depth of this share of the team's depth spread
+// (clamped to the metres below) separates two lines.
+const double kGapShare = 0.22;
+const double kGapMin = 4.0;
+const double kGapMax = 7.0;
+const int kMaxLines = 5;
+const int kMaxInLine = 5;
+// A player whose views weigh this little on average is nearly always at the
+// ball or on his way back: his home is seen ahead of where it is (toward the
+// ball).
+const double kBusyShare = 0.15;
+const double kBusyShareOff = 0.22;
+const int kMaxFrontBusy = 3;
+const double kForwardLine = 24.0;
+// Metres by which current lines hold against a gap that would change them,
+// and against a front line's distance that would change a busy striker's line.
+const double kLineHold = 1.0;
+const double kForwardHold = 3.0;
+// Field limits, with a margin: beyond them a position is not a player's.
+const double kFieldX = 57.5;
+const double kFieldY = 39.0;
+const double kHalfLength = 52.5;
+
+const Vector2D kDefaultFollow(0.5, 0.3);
+
+bool onField(const Vector2D& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kFieldX && std::fabs(p.y) <= kFieldY;
+}
+
+// The field players with a fit, by home depth (distance from their own
+// goal), nearest their goal first.
+struct FieldDepths {
+    int n = 0;
+    int player[11];  // index of the player (unum - 1)
+    double depth[11];
+    bool busy[11];
+
+    void insert(int who, double d, bool is_busy)
+    {
+        int k = n++;
+        while (k > 0 && depth[k - 1] > d) {
+            player[k] = player[k - 1];
+            depth[k] = depth[k - 1];
+            busy[k] = busy[k - 1];
+            --k;
+        }
+        player[k] = who;
+        depth[k] = d;
+        busy[k] = is_busy;
+    }
+    double gap(int k) const { return depth[k + 1] - depth[k]; }
+};
+
+// Mean depth of the line that holds player k (lines end where brk is set).
+double lineDepth(const FieldDepths& f, const bool brk[], int k, int end)
+{
+    int first = k, last = k;
+    while (first > 0 && !brk[first - 1])
+        --first;
+    while (last < end - 1 && !brk[last])
+        ++last;
+    double sum = 0.0;
+    for (int j = first; j <= last; ++j)
+        sum += f.depth[j];
+    return sum / (last - first + 1);
+}
+
+// No line holds more than kMaxInLine players: a longer one is cut at its
+// widest gap. Returns the breaks added.
+int cutLongLines(const FieldDepths& f, bool brk[])
+{
+    int added = 0;
+    for (int begin = 0; begin < f.n;) {
+        int end = begin;
+        while (end < f.n - 1 && !brk[end])
+            ++end;
+        if (end - begin + 1 > kMaxInLine) {
+            int widest = begin;
+            for (int k = begin + 1; k < end; ++k)
+                if (f.gap(k) > f.gap(widest))
+                    widest = k;
+            brk[widest] = true;
+            ++added;
+            continue;  // the same players again, now in two lines
+        }
+        begin = end + 1;
+    }
+    return added;
+}
+
+// Sets brk[k] where a line ends after player k; returns the number of breaks
+// (1 to kMaxLines - 1), or -1 when the team has no depth to split.
+// holds[k] is +1 when players k and k + 1 are in one current line, -1 when
+// they are in two, 0 when there are no current lines to keep.
+//
+// Busy players in front of all the others (a striker who is nearly always at
+// the ball) are seen well ahead of their homes, by no telling how much: they
+// join the front line when that line is already a forward line (kForwardLine
+// or more ahead of the back line), else they make a line of their own. The
+// others are split where a gap is at least a share of their depth spread.
+int splitLines(const FieldDepths& f, const int holds[], bool brk[])
+{
+    const int n = f.n;
+    int m = n;
+    while (m > 0 && f.busy[m - 1] && n - m < kMaxFrontBusy)
+        --m;
+    if (m < 2 || f.busy[m - 1])
+        m = n;
+    const double spread = f.depth[m - 1] - f.depth[0];
+    if (spread < 2.0)
+        return -1;
+    const double threshold = std::max(kGapMin, std::min(kGapMax, kGapShare * spread));
+    int breaks = 0;
+    for (int k = 0; k + 1 < m; ++k) {
+        brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
+        breaks += brk[k];
+    }
+    if (m < n) {
+        const double ahead = lineDepth(f, brk, m - 1, m) - lineDepth(f, brk, 0, m);
+        brk[m - 1] = breaks == 0 || ahead < kForwardLine - holds[m - 1] * kForwardHold;
+        breaks += brk[m - 1];
+    }
+    breaks += cutLongLines(f, brk);
+    while (breaks > kMaxLines - 1) {  // the narrowest break goes
+        int narrowest = -1;
+        for (int k = 0; k + 1 < n; ++k)
+            if (brk[k] && (narrowest < 0 || f.gap(k) < f.gap(narrowest)))
+                narrowest = k;
+        brk[narrowest] = false;
+        --breaks;
+    }
+    if (breaks == 0) {  // at least two lines: the widest gap
+        int widest = 0;
+        for (int k = 1; k + 1 < n; ++k)
+            if (f.gap(k) > f.gap(widest))
+                widest = k;
+        brk[widest] = true;
+        breaks = 1;
+    }
+    return breaks;
+}
+
+}  // namespace
+
+const char* formationRoleName(FormationRole role)
+{
+    switch (role) {
+    case FormationRole::GOALIE: return "goalie";
+    case FormationRole::DEFENDER: return "defender";
+    case FormationRole::MIDFIELDER: return "midfielder";
+    case FormationRole::FORWARD: return "forward";
+    case FormationRole::NONE: break;
+    }
+    return "none";
+}
+
+void FormationEstimator::Sums::scale(double f)
+{
+    n *= f;
+    w *= f;
+    bx *= f;
+    by *= f;
+    x *= f;
+    y *= f;
+    bxbx *= f;
+    byby *= f;
+    bxx *= f;
+    byy *= f;
+    xx *= f;
+    yy *= f;
+}
+
+void FormationEstimator::Sums::add(double weight, const Vector2D& ball, const Vector2D& pos)
+{
+    n += 1.0;
+    w += weight;
+    bx += weight * ball.x;
+    by += weight * ball.y;
+    x += weight * pos.x;
+    y += weight * pos.y;
+    bxbx += weight * ball.x * ball.x;
+    byby += weight * ball.y * ball.y;
+    bxx += weight * ball.x * pos.x;
+    byy += weight * ball.y * pos.y;
+    xx += weight * pos.x * pos.x;
+    yy += weight * pos.y * pos.y;
+}
+
+FormationEstimator::FormationEstimator(bool own_goal_left) : M_own_goal_left(own_goal_left)
+{
+    for (int i = 0; i < 11; ++i) {
+        M_tracks[i].prior_follow = kDefaultFollow;
+        M_current.players[i].unum = i + 1;
+        M_scratch.players[i].unum = i + 1;
+        M_line[i] = -1;
+        M_scratch_line[i] = -1;
+    }
+}
+
+bool FormationEstimator::add(const FormationSample& sample)
+{
+    if (!sample.play_on || !onField(sample.ball))
+        return false;
+    const bool consecutive = M_views > 0 && sample.cycle == M_last_cycle + 1;
+    M_last_cycle = sample.cycle;
+
+    // The usable players of this view, and the one nearest the ball.
+    const int count = std::max(0, std::min(sample.count, 11));
+    int used[11];
+    int n_used = 0;
+    unsigned seen = 0;
+    int nearest = -1;
+    double nearest_dist = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const FormationSample::Player& p = sample.players[k];
+        if (p.unum < 1 || p.unum > 11 || (seen & (1u << p.unum)) || !onField(p.pos))
+            continue;
+        seen |= 1u << p.unum;
+        used[n_used++] = k;
+        const double d = p.pos.dist(sample.ball);
+        if (nearest < 0 || d < nearest_dist) {
+            nearest = k;
+            nearest_dist = d;
+        }
+    }
+
+    ++M_views;
+    if (M_views == 1)
+        M_ball = sample.ball;
+    else
+        M_ball += (sample.ball - M_ball) * (1.0 / kBallLag);
+    const double f_long = 1.0 - 1.0 / kLongMemory;
+    const double f_short = 1.0 - 1.0 / kShortMemory;
+    for (Track& t : M_tracks) {
+        t.lng.scale(f_long);
+        t.shrt.scale(f_short);
+        t.recent.scale(f_short);
+    }
+    for (int j = 0; j < n_used; ++j) {
+        const FormationSample::Player& p = sample.players[used[j]];
+        Track& t = M_tracks[p.unum - 1];
+        const bool moved_known = consecutive && t.last_seen == M_views - 1;
+        const double speed = moved_known ? p.pos.dist(t.last_pos) : kSettledSpeed;
+        t.last_seen = M_views;
+        t.last_pos = p.pos;
+        t.goalie = p.goalie;
+        if (used[j] == nearest || p.pos.dist(sample.ball) < kChaseRadius) {
+            t.last_chase = M_views;
+            continue;
+        }
+        observe(t, p.pos, speed);
+    }
+
+    if (M_views % kRefitEvery != 0)
+        return false;
+    refit();
+    if (shapeChanged())
+        forgetShape();
+    M_scratch.cycle = sample.cycle;
+    const bool settled = M_views - M_reset_view >= kSettleViews;
+    if (!settled || !recognise(M_scratch)) {
+        // Just after the old shape was forgotten the new one needs views:
+        // the last shape stands meanwhile. Otherwise there is nothing to tell.
+        if (M_changes == 0 || M_views - M_reset_view >= kLostViews) {
+            M_current.lines.clear();
+            M_candidate_refits = 0;
+        }
+        return false;
+    }
+    return publish();
+}
+
+// One view of a player in position (not at the ball) into his memories.
+void FormationEstimator::observe(Track& t, const Vector2D& pos, double speed)
+{
+    const Vector2D& ball = M_ball;
+    double weight = 1.0;
+    if (t.last_chase >= 0 && M_views - t.last_chase < kRecovery) {
+        const double back = (M_views - t.last_chase) / kRecovery;
+        weight = back * back;
+    }
+    // The short memory watches where players go: a player on his way to a
+    // new spot counts fully there.
+    t.shrt.add(weight, ball, pos);
+    const double q = (speed / kSettledSpeed) * (speed / kSettledSpeed);
+    weight /= 1.0 + q;
+    t.recent.add(weight, ball, pos);
+    if (t.fit.valid) {
+        const Vector2D expected(t.fit.home.x + t.fit.follow.x * ball.x, t.fit.home.y + t.fit.follow.y * ball.y);
+        const double e = pos.dist(expected);
+        t.scale += (e - t.scale) / kScaleMemory;
+        t.scale = std::max(1.0, std::min(8.0, t.scale));
+        const double k = std::max(kHuberMin, kHuberScale * t.scale);
+        if (e > k)
+            weight *= k / e;
+    }
+    t.lng.add(weight, ball, pos);
+}
+
+// A new lines text stands once kConfirmRefits refits in a row found it (the
+// first one at once); meanwhile the current lines and roles stay, with the
+// new homes and follows.
+bool FormationEstimator::publish()
+{
+    if (M_current.lines.empty() || M_scratch.lines == M_current.lines) {
+        M_candidate_refits = 0;
+    } else {
+        if (M_scratch.lines.compare(M_candidate) == 0) {
+            ++M_candidate_refits;
+        } else {
+            std::snprintf(M_candidate, sizeof(M_candidate), "%s", M_scratch.lines.c_str());
+            M_candidate_refits = 1;
+        }
+        // Right after a shape change the new lines are awaited: fewer refits.
+        const int confirm = M_fresh_view >= 0 && M_views - M_fresh_view < kFreshViews ? kConfirmFresh : kConfirmRefits;
+        if (M_candidate_refits < confirm) {
+            M_current.cycle = M_scratch.cycle;
+            for (int i = 0; i < 11; ++i) {
+                Formation::Role& r = M_current.players[i];
+                const Formation::Role& n = M_scratch.players[i];
+                r.home = n.home;
+                r.follow = n.follow;
+                r.estimated = n.estimated;
+                if (!n.estimated)
+                    r.role = FormationRole::NONE;
+            }
+            return false;
+        }
+        M_candidate_refits = 0;
+    }
+    bool changed = M_current.lines != M_scratch.lines;
+    for (int i = 0; i < 11 && !changed; ++i)
+        changed = M_current.players[i].role != M_scratch.players[i].role;
+    M_current = M_scratch;
+    std::copy(M_scratch_line, M_scratch_line + 11, M_line);
+    M_lines_fresh = true;
+    return changed;
+}
+
+FormationEstimator::Fit FormationEstimator::solve(const Sums& s, const Vector2D& prior) const
+{
+    Fit fit;
+    if (s.w <= 1e-9)
+        return fit;
+    const double mbx = s.bx / s.w, mby = s.by / s.w;
+    const double mx = s.x / s.w, my = s.y / s.w;
+    const double vbx = std::max(0.0, s.bxbx / s.w - mbx * mbx);
+    const double vby = std::max(0.0, s.byby / s.w - mby * mby);
+    const double cx = s.bxx / s.w - mbx * mx;
+    const double cy = s.byy / s.w - mby * my;
+    fit.follow.x = std::max(-0.2, std::min(1.2, (cx + kFollowPrior * prior.x) / (vbx + kFollowPrior)));
+    fit.follow.y = std::max(-0.2, std::min(1.2, (cy + kFollowPrior * prior.y) / (vby + kFollowPrior)));
+    fit.home.x = mx - fit.follow.x * mbx;
+    fit.home.y = my - fit.follow.y * mby;
+    fit.valid = true;
+    return fit;
+}
+
+void FormationEstimator::refit()
+{
+    for (Track& t : M_tracks) {
+        // A player nearly always at the ball gets a fit from fewer views,
+        // once the memory has had time to hold more.
+        const bool seen_enough = t.lng.n >= kMinViews
+                              || (M_views - M_reset_view >= kBusyAfter && t.lng.n >= kBusyViews);
+        if (!seen_enough || t.lng.w <= 1e-9) {
+            t.fit.valid = false;
+            continue;
+        }
+        t.fit = solve(t.lng, t.prior_follow);
+        // busy, with some hysteresis: his share of full-weight views
+        const double share = t.lng.w / t.lng.n;
+        t.busy = share < (t.busy ? kBusyShareOff : kBusyShare);
+    }
+}
+
+// The long fit against the short memory's views: where each player stood on
+// average lately, against where the long fit expects him for the same balls.
+// The comparison needs no ball spread in the short memory.
+bool FormationEstimator::shapeChanged()
+{
+    if (M_views - M_reset_view < kChangeTestAfter)
+        return false;
+    double rx[11], ry[11];
+    Track* who[11];
+    int n = 0;
+    for (Track& t : M_tracks) {
+        // (a player too seldom seen lately keeps his count as it is)
+        if (t.goalie || !t.fit.valid || t.shrt.w < kShortMin * kShortMemory || t.last_seen < M_views - kSeenWithin)
+            continue;
+        rx[n] = (t.shrt.x - t.fit.home.x * t.shrt.w - t.fit.follow.x * t.shrt.bx) / t.shrt.w;
+        ry[n] = (t.shrt.y - t.fit.home.y * t.shrt.w - t.fit.follow.y * t.shrt.by) / t.shrt.w;
+        who[n] = &t;
+        ++n;
+    }
+    if (n == 0)
+        return false;
+    // A team that moves up or across as a block keeps its shape: besides
+    // kMovedPlayers moved, some must have moved against the median shift.
+    double sx[11], sy[11];
+    std::copy(rx, rx + n, sx);
+    std::copy(ry, ry + n, sy);
+    std::nth_element(sx, sx + n / 2, sx + n);
+    std::nth_element(sy, sy + n / 2, sy + n);
+    int moved = 0, apart = 0, settled_apart = 0;
+    for (int k = 0; k < n; ++k) {
+        moved += std::sqrt(rx[k] * rx[k] + ry[k] * ry[k]) > kMovedDistance;
+        const double dx = rx[k] - sx[n / 2], dy = ry[k] - sy[n / 2];
+        const double d = std::sqrt(dx * dx + dy * dy);
+        apart += d > kMovedDistance;
+        Track& t = *who[k];
+        t.strikes = d > kPlayerMoved ? t.strikes + 1 : 0;
+        settled_apart += t.strikes >= kPlayerStrikes && !t.busy;
+    }
+    // Some players (not one alone: a forward is often far from his fit for
+    // a while) have stayed well away from their fits: they have new places,
+    // the others keep theirs. Their long memories start again from their
+    // recent views.
+    if (settled_apart >= kPlayersMoved) {
+        for (int k = 0; k < n; ++k) {
+            Track& t = *who[k];
+            if (t.strikes >= kPlayerStrikes) {
+                M_line[&t - M_tracks] = -1;  // his current line holds him no more
+                M_fresh_view = M_views;
+                t.lng = t.recent;
+                t.fit = solve(t.lng, t.fit.follow);
+            }
+            t.strikes = 0;
+        }
+    }
+    M_strikes = moved >= kMovedPlayers && apart >= kApartPlayers ? M_strikes + 1 : 0;
+    return M_strikes >= kStrikes;
+}
+
+void FormationEstimator::forgetShape()
+{
+    for (Track& t : M_tracks) {
+        if (t.fit.valid)
+            t.prior_follow = t.fit.follow;
+        t.lng = Sums();
+        t.fit.valid = false;
+        t.strikes = 0;
+    }
+    M_reset_view = M_views;
+    M_fresh_view = M_views;
+    M_lines_fresh = false;
+    M_strikes = 0;
+    ++M_changes;
+}
+
+// A team that stands still (or a ball that never moves) shows no shape.
+bool FormationEstimator::teamMoves() const
+{
+    int fielders = 0, moving = 0;
+    bool ball_moves = false;
+    for (const Track& t : M_tracks) {
+        if (!t.fit.valid || t.goalie || t.lng.w <= 1e-9)
+            continue;
+        const Sums& s = t.lng;
+        const double mx = s.x / s.w, my = s.y / s.w, mbx = s.bx / s.w, mby = s.by / s.w;
+        const double var = s.xx / s.w - mx * mx + s.yy / s.w - my * my;
+        const double ball_var = s.bxbx / s.w - mbx * mbx + s.byby / s.w - mby * mby;
+        ++fielders;
+        if (var > 0.25)
+            ++moving;
+        if (ball_var > 1.0)
+            ball_moves = true;
+    }
+    return ball_moves && fielders > 0 && 2 * moving >= fielders;
+}
+
+// Lines stay as they are against small moves: two players in one current
+// line (+1) need a wider gap to part, two in different lines (-1) a narrower
+// one to meet; 0 when there are no current lines of this shape.
+int FormationEstimator::hold(int a, int b) const
+{
+    if (!M_lines_fresh || M_line[a] < 0 || M_line[b] < 0)
+        return 0;
+    return M_line[a] == M_line[b] ? 1 : -1;
+}
+
+bool FormationEstimator::recognise(Formation& out)
+{
+    std::fill(M_scratch_line, M_scratch_line + 11, -1);
+    FieldDepths f;
+    int unknown = 0;  // field players on the pitch with no fit yet
+    for (int i = 0; i < 11; ++i) {
+        const Track& t = M_tracks[i];
+        Formation::Role& r = out.players[i];
+        const bool present = t.last_seen >= 0 && t.last_seen >= M_views - kSeenWithin;
+        r.estimated = t.fit.valid && present;
+        if (present && !t.fit.valid && !t.goalie)
+            ++unknown;
+        r.home = t.fit.home;
+        r.follow = t.fit.follow;
+        r.role = r.estimated && t.goalie ? FormationRole::GOALIE : FormationRole::NONE;
+        if (r.estimated && !t.goalie)
+            f.insert(i, M_own_goal_left ? t.fit.home.x + kHalfLength : kHalfLength - t.fit.home.x, t.busy);
+    }
+    if (unknown > 0 || f.n < kMinFieldPlayers || !teamMoves())
+        return false;
+    int holds[11] = {};
+    for (int k = 0; k + 1 < f.n; ++k)
+        holds[k] = hold(f.player[k], f.player[k + 1]);
+    bool brk[11] = {};
+    const int breaks = splitLines(f, holds, brk);
+    if (breaks < 0)
+        return false;
+
+    char text[32];
+    int len = 0;
+    int line = 0, in_line = 0;
+    for (int k = 0; k < f.n; ++k) {
+        const FormationRole role = line == 0 ? FormationRole::DEFENDER
+                                 : line == breaks ? FormationRole::FORWARD
+                                                  : FormationRole::MIDFIELDER;
+        out.players[f.player[k]].role = role;
+        M_scratch_line[f.player[k]] = line;
+        ++in_line;
+        if (k == f.n - 1 || brk[k]) {
+            len += std::snprintf(text + len, sizeof(text) - len, line == 0 ? "%d" : "-%d", in_line);
+            ++line;
+            in_line = 0;
+        }
+    }
+    out.lines.assign(text, len);
+    return true;
+}
+
+}  // namespace pelk

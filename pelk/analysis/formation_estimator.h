@@ -1,0 +1,161 @@
+#ifndef PELK_ANALYSIS_FORMATION_ESTIMATOR_H
+#define PELK_ANALYSIS_FORMATION_ESTIMATOR_H
+
+#include "pelk/geom/vector_2d.h"
+
+#include <string>
+
+namespace pelk {
+
+// One global view of one team, as the estimator takes it: the ball and the
+// team's players on the field, in the server's field coordinates (metres).
+// players[0..count) are used; a unum outside 1 to 11, a repeated unum or a
+// position off the field (more than 5 m outside the lines) is ignored.
+struct FormationSample {
+    struct Player {
+        int unum = 0;
+        bool goalie = false;  // the view flags him as goalie
+        Vector2D pos;
+    };
+    long cycle = 0;
+    bool play_on = false;  // only play-on views are used
+    Vector2D ball;
+    int count = 0;
+    Player players[11];
+};
+
+enum class FormationRole { NONE, GOALIE, DEFENDER, MIDFIELDER, FORWARD };
+
+// "goalie", "defender", "midfielder", "forward"; "none" for NONE.
+const char* formationRoleName(FormationRole role);
+
+// A team's shape: for each player his home spot (where he stands with the
+// ball on the centre spot, field coordinates), how far he follows the ball
+// along each axis (metres per metre), his role, and the lines of the field
+// players from the team's own goal outward ("4-2-3-1"; the goalie is not
+// counted).
+struct Formation {
+    struct Role {
+        int unum = 0;
+        FormationRole role = FormationRole::NONE;
+        Vector2D home;
+        Vector2D follow;
+        bool estimated = false;  // false: too little seen of him; role NONE
+    };
+    long cycle = -1;    // the sample cycle this shape was worked out at
+    std::string lines;  // empty while nothing is known
+    Role players[11];   // players[unum - 1]
+};
+
+// Estimates an opponent team's formation from its movement in play on.
+//
+// Each player is modelled as home + follow * ball, per axis, the ball
+// smoothed over about 15 views (players answer it late). The fit is a
+// weighted least squares over sufficient statistics with exponential
+// forgetting: a long memory (about 800 play-on views) gives the shape, a
+// short one (about 60) watches it. A view where a player is the one nearest
+// the ball, or within 3 m of it, is left out (he is after the ball, not in
+// position); the views after it count less until he has had time to get
+// back, so do the views where he runs, and those far from his fit (Huber).
+//
+// The lines come from the gaps between the players' home depths (distance
+// from their own goal) against the depth spread of the team: 2 to 5 lines, a
+// line may hold one player. A striker who is nearly always at the ball is
+// never seen at his home, only ahead of it: he joins the line behind him when
+// that line is already a forward line, else he is a line of his own. No list
+// of known formations is used. New lines stand once three refits in a row
+// found them (two right after a change of shape).
+//
+// When, for two refits in a row, at least four players of the short memory
+// stand well away from where the long fit puts them, and not all by the same
+// shift (a team moving up as a block keeps its shape), the shape has changed:
+// the long memory is forgotten and rebuilt from the new views; the last
+// shape stands until the new one is seen. When only some players (two or
+// more, not counting those nearly always at the ball) stay 5 m or more away
+// from their fits for four refits, those players alone start again from
+// their recent views.
+//
+// Nothing is known (known() false, lines empty) until enough play-on views
+// of at least six field players were seen and every field player on the
+// pitch has a fit, and while the team does not move (players standing still
+// all along, or a ball that never moves).
+//
+// add() does constant work per view and allocates nothing; every 25 play-on
+// views it refits all players and the lines. Not thread-safe.
+class FormationEstimator {
+public:
+    // own_goal_left: the team's own goal is at x = -52.5.
+    explicit FormationEstimator(bool own_goal_left);
+
+    // Takes one view. Returns true when the recognised formation (its lines
+    // or a player's role) is new or changed with this view.
+    bool add(const FormationSample& sample);
+
+    // The last recognised formation; lines empty while nothing is known.
+    const Formation& current() const { return M_current; }
+    bool known() const { return !M_current.lines.empty(); }
+
+    // Times the shape was found changed and the long memory forgotten.
+    int changes() const { return M_changes; }
+
+private:
+    // Forgetful sums of one player's views, weighted.
+    struct Sums {
+        double n = 0.0;  // views, unweighted
+        double w = 0.0;
+        double bx = 0.0, by = 0.0, x = 0.0, y = 0.0;
+        double bxbx = 0.0, byby = 0.0, bxx = 0.0, byy = 0.0, xx = 0.0, yy = 0.0;
+        void scale(double f);
+        void add(double weight, const Vector2D& ball, const Vector2D& pos);
+    };
+    struct Fit {
+        bool valid = false;
+        Vector2D home;
+        Vector2D follow;
+    };
+    struct Track {
+        Sums lng;
+        Sums shrt;
+        Sums recent;            // as lng (no Huber), over the short memory
+        Fit fit;                // from lng, refreshed at each refit
+        Vector2D prior_follow;  // what the follow is drawn toward with little ball spread
+        double scale = 3.0;     // running mean distance from the fit (m)
+        long last_seen = -1;    // play-on view index
+        long last_chase = -1;   // last view he was at the ball
+        Vector2D last_pos;
+        bool goalie = false;
+        bool busy = false;      // nearly always at the ball: his home is seen too far forward
+        int strikes = 0;        // refits in a row he stood well away from his fit
+    };
+
+    void observe(Track& t, const Vector2D& pos, double speed);
+    void refit();
+    Fit solve(const Sums& s, const Vector2D& prior) const;
+    bool shapeChanged();
+    void forgetShape();
+    bool teamMoves() const;
+    bool recognise(Formation& out);
+    int hold(int a, int b) const;
+    bool publish();
+
+    bool M_own_goal_left;
+    Track M_tracks[11];
+    long M_views = 0;          // play-on views taken
+    long M_reset_view = 0;     // view at which the long memory was last forgotten
+    long M_fresh_view = -1;    // view of the last change of shape, whole or of some players
+    int M_strikes = 0;         // consecutive refits that saw a changed shape
+    int M_changes = 0;
+    long M_last_cycle = 0;
+    Vector2D M_ball;           // the ball smoothed over the last views
+    Formation M_current;
+    Formation M_scratch;
+    int M_line[11];            // line of each player in M_current, -1 none
+    int M_scratch_line[11];
+    bool M_lines_fresh = false;  // M_current worked out since the shape last changed
+    char M_candidate[16] = {};  // lines found lately that differ from the current ones
+    int M_candidate_refits = 0;
+};
+
+}  // namespace pelk
+
+#endif

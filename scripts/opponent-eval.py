@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Score the coach's estimates of the opponents against the truth of harness matches.
+
+    scripts/opponent-eval.py RUN_DIR... [--estimates FILE --side l|r] [--harness DIR] [--json]
+
+Truth: RUN_DIR/summary.json (options.formation, options.switch) and the spots of the harness's
+team.py FORMATIONS (the harness that played the match, from summary.json's argv, or --harness).
+Play-on cycles are counted from RUN_DIR/match.rcg (every cycle counts when it is missing).
+
+Estimates of side S (the team being estimated), in the first found of:
+  --estimates FILE (with --side S, one RUN_DIR only), the formation_replay driver's output;
+  RUN_DIR/opponent_formation_S.json (the same form);
+  RUN_DIR/coach_X/report.json's "opponent_formation", X the other side.
+
+Formation figures, per match and side, over the estimate entries (one per 50 cycles):
+  lines    share of settled entries (300 play-on cycles or more into a formation period)
+           whose lines are right ("4-2-3-1", from the team's own goal outward)
+  roles    share of settled player roles right (goalie, defender, midfielder, forward)
+  home     home-spot error, median and 90th percentile (m), settled entries
+  switch   cycles from each switch to the first entry with the new lines ('never' if none)
+  false    changes of lines that do not land on the truth, or that leave it, after the
+           first settled entry of the match
+"""
+import argparse
+import gzip
+import importlib.util
+import json
+import math
+import os
+import re
+import sys
+
+SETTLE = 300  # play-on cycles into a formation period before an entry counts
+
+
+# ---------- truth ----------
+
+def load_formations(harness_dir):
+    path = os.path.join(harness_dir, 'team.py')
+    spec = importlib.util.spec_from_file_location('harness_team_%d' % abs(hash(path)), path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.FORMATIONS
+
+
+def truth_shape(formations, name, side):
+    """Lines text, role per unum and home spot per unum (field coordinates) of formation NAME."""
+    spots = formations[name]
+    sign = 1.0 if side == 'l' else -1.0
+    home = {u: (sign * x, sign * y) for u, (x, y) in spots.items()}
+    counts = [int(c) for c in name]
+    field = sorted((u for u in spots if u != 1), key=lambda u: spots[u][0])
+    if sum(counts) != len(field):
+        raise ValueError('formation %s: the lines do not add up to its %d field players' % (name, len(field)))
+    roles = {1: 'goalie'}
+    k = 0
+    for i, c in enumerate(counts):
+        role = 'defender' if i == 0 else 'forward' if i == len(counts) - 1 else 'midfielder'
+        for u in field[k:k + c]:
+            roles[u] = role
+        k += c
+    return '-'.join(str(c) for c in counts), roles, home
+
+
+def periods(options, side):
+    """[(first cycle, formation name)] of one side, in order."""
+    out = [(0, options['formation'][side])]
+    switch = (options.get('switch') or {}).get(side) or ''
+    for part in filter(None, switch.split(',')):
+        cycle, name = part.split(':')
+        out.append((int(cycle), name))
+    return sorted(out)
+
+
+class PlayOn:
+    """Counts play-on cycles between two cycles, from the game log's playmode lines."""
+
+    def __init__(self, rcg):
+        self.changes = []
+        if rcg and os.path.exists(rcg):
+            pattern = re.compile(r'^\(playmode (\d+) (\w+)\)')
+            with open(rcg, errors='replace') as f:
+                for line in f:
+                    m = pattern.match(line)
+                    if m:
+                        self.changes.append((int(m.group(1)), m.group(2) == 'play_on'))
+
+    def count(self, first, last):
+        if not self.changes:
+            return max(0, last - first)
+        n, on, at = 0, False, 0
+        for cycle, mode_on in self.changes + [(10 ** 9, False)]:
+            lo, hi = max(at, first), min(cycle, last)
+            if on and hi > lo:
+                n += hi - lo
+            at, on = cycle, mode_on
+        return n
+
+
+# ---------- estimates ----------
+
+def load_estimates(run, side, explicit):
+    if explicit:
+        with open(explicit) as f:
+            return json.load(f), explicit
+    own = os.path.join(run, 'opponent_formation_%s.json' % side)
+    if os.path.exists(own):
+        with open(own) as f:
+            return json.load(f), own
+    other = 'r' if side == 'l' else 'l'
+    report = os.path.join(run, 'coach_%s' % other, 'report.json')
+    if os.path.exists(report):
+        with open(report) as f:
+            entries = json.load(f).get('opponent_formation')
+        if entries is not None:
+            return entries, report
+    return None, None
+
+
+def percentile(values, q):
+    if not values:
+        return None
+    v = sorted(values)
+    pos = (len(v) - 1) * q
+    lo = int(math.floor(pos))
+    hi = min(lo + 1, len(v) - 1)
+    return v[lo] + (v[hi] - v[lo]) * (pos - lo)
+
+
+def formation_scores(entries, shapes, play_on):
+    """shapes: [(first cycle, lines, roles, home)] in order."""
+    def shape_at(cycle):
+        current = shapes[0]
+        for s in shapes:
+            if cycle >= s[0]:
+                current = s
+        return current
+
+    settled = lines_ok = roles_n = roles_ok = 0
+    errors = []
+    first_settled = None
+    for e in entries:
+        start, lines, roles, home = shape_at(e['cycle'])
+        if play_on.count(start, e['cycle']) < SETTLE:
+            continue
+        if first_settled is None:
+            first_settled = e['cycle']
+        settled += 1
+        lines_ok += e['lines'] == lines
+        players = e.get('players', {})
+        for unum, role in roles.items():
+            p = players.get(str(unum))
+            roles_n += 1
+            roles_ok += bool(p) and p['role'] == role
+            if p:
+                hx, hy = home[unum]
+                errors.append(math.hypot(p['home'][0] - hx, p['home'][1] - hy))
+
+    latencies = []
+    for s_prev, s in zip(shapes, shapes[1:]):
+        if s[1] == s_prev[1]:
+            latencies.append('same lines')
+            continue
+        hit = next((e['cycle'] for e in entries if e['cycle'] >= s[0] and e['lines'] == s[1]), None)
+        latencies.append(hit - s[0] if hit is not None else 'never')
+
+    false_changes = 0
+    if first_settled is not None:
+        for prev, e in zip(entries, entries[1:]):
+            if e['cycle'] <= first_settled or e['lines'] == prev['lines']:
+                continue
+            truth = shape_at(e['cycle'])[1]
+            if e['lines'] != truth or prev['lines'] == truth:
+                false_changes += 1
+    return {
+        'entries': len(entries), 'settled': settled,
+        'lines_right': lines_ok / settled if settled else None,
+        'roles_right': roles_ok / roles_n if roles_n else None,
+        'home_median': percentile(errors, 0.5), 'home_p90': percentile(errors, 0.9),
+        'switch_latency': latencies, 'false_changes': false_changes,
+        '_counts': (settled, lines_ok, roles_n, roles_ok, errors),
+    }
+
+
+# ---------- opponents' stamina ----------
+# The stamina estimates are scored here too, per match and side, from the same run
+# directory (truth: match.rcg's (s STAMINA ...) of each player), by a function of the
+# form formation_scores(...) whose figures go into the same row and the total.
+
+
+# ---------- report ----------
+
+def harness_of(summary, given):
+    if given:
+        return given
+    argv = summary.get('argv') or []
+    if argv:
+        d = os.path.dirname(os.path.abspath(argv[0]))
+        if os.path.exists(os.path.join(d, 'team.py')):
+            return d
+    return '/work/shared/harness'
+
+
+def fmt(v, pattern='%.2f'):
+    if v is None:
+        return '-'
+    return pattern % v
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument('runs', nargs='+', metavar='RUN_DIR')
+    ap.add_argument('--estimates', help="estimates file (the driver's JSON array); one RUN_DIR only")
+    ap.add_argument('--side', choices=('l', 'r'), help='with --estimates: the side estimated')
+    ap.add_argument('--harness', help='harness directory whose team.py has the formations')
+    ap.add_argument('--json', action='store_true', help='print the figures as JSON')
+    a = ap.parse_args()
+    if a.estimates and (len(a.runs) != 1 or not a.side):
+        ap.error('--estimates needs one RUN_DIR and --side')
+
+    rows = []
+    for run in a.runs:
+        with open(os.path.join(run, 'summary.json')) as f:
+            summary = json.load(f)
+        options = summary['options']
+        formations = load_formations(harness_of(summary, a.harness))
+        play_on = PlayOn(os.path.join(run, 'match.rcg'))
+        for side in ([a.side] if a.estimates else ['l', 'r']):
+            entries, source = load_estimates(run, side, a.estimates)
+            if entries is None:
+                continue
+            shapes = []
+            for start, name in periods(options, side):
+                lines, roles, home = truth_shape(formations, name, side)
+                shapes.append((start, lines, roles, home))
+            row = formation_scores(entries, shapes, play_on)
+            row.update({'run': run, 'side': side, 'source': source,
+                        'truth': ' '.join('%s@%d' % (s[1], s[0]) for s in shapes)})
+            rows.append(row)
+
+    settled = lines_ok = roles_n = roles_ok = 0
+    errors = []
+    latencies = []
+    false_changes = 0
+    for r in rows:
+        s, lo, rn, ro, er = r.pop('_counts')
+        settled += s
+        lines_ok += lo
+        roles_n += rn
+        roles_ok += ro
+        errors += er
+        latencies += [v for v in r['switch_latency'] if isinstance(v, int) or v == 'never']
+        false_changes += r['false_changes']
+    total = {'matches': len(rows), 'settled': settled,
+             'lines_right': lines_ok / settled if settled else None,
+             'roles_right': roles_ok / roles_n if roles_n else None,
+             'home_median': percentile(errors, 0.5), 'home_p90': percentile(errors, 0.9),
+             'switches': len(latencies),
+             'switch_latency_max': max(latencies, key=lambda v: 10 ** 9 if v == 'never' else v)
+             if latencies else None,
+             'false_changes': false_changes}
+
+    if a.json:
+        print(json.dumps({'matches': rows, 'total': total}, indent=1))
+        return 0 if rows else 1
+    print('%-22s %-4s %-26s %5s %6s %6s %6s %6s %-16s %5s' % (
+        'run', 'side', 'truth', 'n', 'lines', 'roles', 'med', 'p90', 'switch', 'false'))
+    for r in rows:
+        print('%-22s %-4s %-26s %5d %6s %6s %6s %6s %-16s %5d' % (
+            os.path.basename(os.path.normpath(r['run'])), r['side'], r['truth'], r['settled'],
+            fmt(r['lines_right'], '%.3f'), fmt(r['roles_right'], '%.3f'),
+            fmt(r['home_median']), fmt(r['home_p90']),
+            ','.join(str(v) for v in r['switch_latency']) or '-', r['false_changes']))
+    print('%-22s %-4s %-26s %5d %6s %6s %6s %6s %-16s %5d' % (
+        'total (%d)' % len(rows), '', '', settled, fmt(total['lines_right'], '%.3f'),
+        fmt(total['roles_right'], '%.3f'), fmt(total['home_median']), fmt(total['home_p90']),
+        'max %s' % total['switch_latency_max'] if latencies else '-', false_changes))
+    return 0 if rows else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,393 @@
+// FormationEstimator on real matches (views of one team cut from game logs of
+// the real server, scripted teams whose formation spots are known) and on the
+// same views spoiled on purpose.
+//
+// The fixtures (tests/data/analysis/formation/*.txt.gz, written by
+// scripts/formation-fixture.py) hold one play-on view per line:
+//   CYCLE PLAY_ON BALL_X BALL_Y (UNUM GOALIE X Y)*
+// after a "# formation side=S own_goal=left|right" line. The scripted players
+// stand at their spot plus a share of the ball's position; whoever of them is
+// nearest the ball chases it.
+
+#include "pelk/analysis/formation_estimator.h"
+
+#include "support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using pelk::Formation;
+using pelk::FormationEstimator;
+using pelk::FormationSample;
+using pelk::Vector2D;
+
+struct Fixture {
+    bool own_goal_left = true;
+    std::vector<FormationSample> views;
+};
+
+Fixture readFixture(const std::string& name)
+{
+    Fixture f;
+    std::istringstream in(pelk_test::readUnpacked(std::string(TEST_DATA_DIR) + "/analysis/formation/" + name));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        if (line[0] == '#') {
+            f.own_goal_left = line.find("own_goal=right") == std::string::npos;
+            continue;
+        }
+        std::istringstream fields(line);
+        FormationSample s;
+        int play_on = 0;
+        fields >> s.cycle >> play_on >> s.ball.x >> s.ball.y;
+        s.play_on = play_on != 0;
+        int goalie = 0;
+        while (s.count < 11 && fields >> s.players[s.count].unum >> goalie >> s.players[s.count].pos.x
+                                      >> s.players[s.count].pos.y) {
+            s.players[s.count].goalie = goalie != 0;
+            ++s.count;
+        }
+        f.views.push_back(s);
+    }
+    return f;
+}
+
+// The lines recognised, with the cycle, each time add() said they are new.
+using Changes = std::vector<std::pair<long, std::string>>;
+
+Changes replay(FormationEstimator& estimator, const std::vector<FormationSample>& views, long until = -1)
+{
+    Changes changes;
+    for (const FormationSample& s : views) {
+        if (until >= 0 && s.cycle > until)
+            break;
+        if (estimator.add(s))
+            changes.emplace_back(s.cycle, estimator.current().lines);
+    }
+    return changes;
+}
+
+// A scripted team's spot for each unum in its own half (left side); the right
+// side plays them mirrored through the centre spot. Role by unum, goalie 1.
+struct Shape {
+    const char* lines;
+    double spot[11][2];
+    const char* roles[11];
+};
+
+const Shape k442 = {"4-4-2",
+                    {{-50, 0}, {-35, -20}, {-36, -7}, {-36, 7}, {-35, 20}, {-20, -20}, {-21, -7}, {-21, 7}, {-20, 20},
+                     {-8, -6.5}, {-8, 6.5}},
+                    {"goalie", "defender", "defender", "defender", "defender", "midfielder", "midfielder",
+                     "midfielder", "midfielder", "forward", "forward"}};
+const Shape k4231 = {"4-2-3-1",
+                     {{-50, 0}, {-35, -20}, {-36, -7}, {-36, 7}, {-35, 20}, {-27, -7}, {-27, 7}, {-17, -19},
+                      {-17, 0}, {-17, 19}, {-9.5, 0}},
+                     {"goalie", "defender", "defender", "defender", "defender", "midfielder", "midfielder",
+                      "midfielder", "midfielder", "midfielder", "forward"}};
+const Shape k352 = {"3-5-2",
+                    {{-50, 0}, {-36, -12}, {-37, 0}, {-36, 12}, {-22, -25}, {-24, -10}, {-20, 0}, {-24, 10},
+                     {-22, 25}, {-8, -6.5}, {-8, 6.5}},
+                    {"goalie", "defender", "defender", "defender", "midfielder", "midfielder", "midfielder",
+                     "midfielder", "midfielder", "forward", "forward"}};
+const Shape k4141 = {"4-1-4-1",
+                     {{-50, 0}, {-35, -20}, {-36, -7}, {-36, 7}, {-35, 20}, {-28, 0}, {-19, -20}, {-20, -7},
+                      {-20, 7}, {-19, 20}, {-8, 0}},
+                     {"goalie", "defender", "defender", "defender", "defender", "midfielder", "midfielder",
+                      "midfielder", "midfielder", "midfielder", "forward"}};
+
+FormationSample::Player* find(FormationSample& s, int unum);
+
+Vector2D spotOf(const Shape& shape, int unum, bool own_goal_left)
+{
+    const double sign = own_goal_left ? 1.0 : -1.0;
+    return Vector2D(sign * shape.spot[unum - 1][0], sign * shape.spot[unum - 1][1]);
+}
+
+// Lines, every role, and the homes: the goalie stands a little ahead of his
+// spot (he follows the ball by 5%), the other players within 2.5 m of theirs
+// but a lone striker, who is at the ball nearly all the time and never seen
+// at his spot; the median over the team within 1.5 m.
+void expectShape(const Formation& f, const Shape& shape, bool own_goal_left)
+{
+    EXPECT_EQ(f.lines, shape.lines);
+    std::vector<double> errors;
+    for (int unum = 1; unum <= 11; ++unum) {
+        SCOPED_TRACE("unum " + std::to_string(unum));
+        const Formation::Role& r = f.players[unum - 1];
+        ASSERT_TRUE(r.estimated);
+        EXPECT_EQ(r.unum, unum);
+        EXPECT_STREQ(pelk::formationRoleName(r.role), shape.roles[unum - 1]);
+        const double error = r.home.dist(spotOf(shape, unum, own_goal_left));
+        errors.push_back(error);
+        const bool lone_striker = std::string(shape.roles[unum - 1]) == "forward"
+                               && std::count(shape.roles, shape.roles + 11, std::string("forward")) == 1;
+        if (unum == 1) {
+            EXPECT_LT(error, 3.5);
+        } else if (!lone_striker) {
+            EXPECT_LT(error, 2.5);
+        }
+        if (unum != 1 && !lone_striker) {
+            EXPECT_GT(r.follow.x, 0.3);
+            EXPECT_LT(r.follow.x, 0.9);
+            EXPECT_GT(r.follow.y, 0.1);
+            EXPECT_LT(r.follow.y, 0.6);
+        }
+    }
+    std::nth_element(errors.begin(), errors.begin() + 5, errors.end());
+    EXPECT_LT(errors[5], 1.5);
+}
+
+TEST(FormationEstimatorTest, FindsLinesRolesAndHomesOfRealMatches)
+{
+    struct Case {
+        const char* fixture;
+        long until;
+        const Shape* shape;
+    };
+    const Case cases[] = {
+        {"steady-442-left.txt.gz", 2000, &k442},
+        {"switch-4231-352-right.txt.gz", 2450, &k4231},  // a lone striker, the right side
+        {"switch-4231-352-right.txt.gz", 3300, &k352},   // after the switch
+        {"holding-4141-left.txt.gz", 1500, &k4141},      // a holding midfielder, followers by role
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " until " + std::to_string(c.until));
+        const Fixture f = readFixture(c.fixture);
+        ASSERT_GT(f.views.size(), 1000u);
+        FormationEstimator estimator(f.own_goal_left);
+        replay(estimator, f.views, c.until);
+        ASSERT_TRUE(estimator.known());
+        expectShape(estimator.current(), *c.shape, f.own_goal_left);
+    }
+}
+
+void shiftTeam(FormationSample& s, const Vector2D& by)
+{
+    for (int i = 0; i < s.count; ++i)
+        s.players[i].pos += by;
+}
+
+// A team that keeps its shape: one recognition early on, then nothing new,
+// also when the whole team moves up 6 m from cycle 1000 on (a block keeps
+// its shape).
+TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
+{
+    struct Case {
+        const char* fixture;
+        const char* lines;
+        bool push_up;
+    };
+    const Case cases[] = {
+        {"steady-442-left.txt.gz", "4-4-2", false},
+        {"holding-4141-left.txt.gz", "4-1-4-1", false},
+        {"steady-442-left.txt.gz", "4-4-2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
+        const Fixture f = readFixture(c.fixture);
+        std::vector<FormationSample> views = f.views;
+        if (c.push_up)
+            for (FormationSample& s : views)
+                if (s.cycle >= 1000)
+                    shiftTeam(s, Vector2D(f.own_goal_left ? 6.0 : -6.0, 0.0));
+        FormationEstimator estimator(f.own_goal_left);
+        const Changes changes = replay(estimator, views);
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_LT(changes[0].first, 300);
+        EXPECT_EQ(changes[0].second, c.lines);
+        EXPECT_EQ(estimator.changes(), 0);
+    }
+}
+
+// 4-2-3-1 until cycle 2500, 3-5-2 from then on.
+TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
+{
+    const Fixture f = readFixture("switch-4231-352-right.txt.gz");
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, f.views);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes[0].second, "4-2-3-1");
+    const auto after = std::find_if(changes.begin(), changes.end(),
+                                    [](const std::pair<long, std::string>& c) { return c.first >= 2500; });
+    ASSERT_NE(after, changes.end());
+    EXPECT_EQ(std::count_if(changes.begin(), after,
+                            [](const std::pair<long, std::string>& c) { return c.second != "4-2-3-1"; }),
+              0);
+    const auto recognised = std::find_if(after, changes.end(),
+                                         [](const std::pair<long, std::string>& c) { return c.second == "3-5-2"; });
+    ASSERT_NE(recognised, changes.end());
+    EXPECT_LE(recognised->first, 2900);
+    EXPECT_EQ(estimator.changes(), 1);
+}
+
+// Only some players move: the 4-1-4-1 becomes a 4-5-1 at cycle 700, the
+// holding midfielder (6) going out to the left wing, 7 to 10 shifting inside
+// by 2 to 11 m; defenders and striker stay.
+TEST(FormationEstimatorTest, RecognisesAChangeOfSomePlayersWithin400Cycles)
+{
+    const Fixture f = readFixture("holding-4141-left.txt.gz");
+    const double to451[5][2] = {{7, -22}, {-4, 10}, {-4, 7}, {-3, 3}, {-2, 2}};  // unums 6 to 10
+    std::vector<FormationSample> views = f.views;
+    for (FormationSample& s : views)
+        if (s.cycle >= 700)
+            for (int unum = 6; unum <= 10; ++unum)
+                find(s, unum)->pos += Vector2D(to451[unum - 6][0], to451[unum - 6][1]);
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, views);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[0].second, "4-1-4-1");
+    EXPECT_LT(changes[1].first, 1100);
+    EXPECT_GE(changes[1].first, 700);
+    EXPECT_EQ(changes.back().second, "4-5-1");
+    EXPECT_EQ(changes.size(), 2u);
+    const Vector2D wing = spotOf(k4141, 6, true) + Vector2D(to451[0][0], to451[0][1]);
+    EXPECT_LT(estimator.current().players[5].home.dist(wing), 3.0);
+}
+
+// The 4-4-2 views, spoiled.
+using Spoil = std::function<void(FormationSample&)>;
+
+void removePlayer(FormationSample& s, int unum)
+{
+    int k = 0;
+    for (int i = 0; i < s.count; ++i)
+        if (s.players[i].unum != unum)
+            s.players[k++] = s.players[i];
+    s.count = k;
+}
+
+FormationSample::Player* find(FormationSample& s, int unum)
+{
+    for (int i = 0; i < s.count; ++i)
+        if (s.players[i].unum == unum)
+            return &s.players[i];
+    return nullptr;
+}
+
+// Nothing to see: no estimate at any time, whatever add() was given.
+TEST(FormationEstimatorTest, TellsNothingWithoutEnoughToSee)
+{
+    const Fixture f = readFixture("steady-442-left.txt.gz");
+    std::map<int, Vector2D> first;
+    for (int i = 0; i < f.views.front().count; ++i)
+        first[f.views.front().players[i].unum] = f.views.front().players[i].pos;
+    const std::pair<const char*, Spoil> cases[] = {
+        {"five players on the field",
+         [](FormationSample& s) {
+             for (int unum = 6; unum <= 11; ++unum)
+                 removePlayer(s, unum);
+         }},
+        {"a team standing still all match",
+         [&first](FormationSample& s) {
+             for (int i = 0; i < s.count; ++i)
+                 s.players[i].pos = first[s.players[i].unum];
+         }},
+        {"a ball that never moves", [](FormationSample& s) { s.ball = Vector2D(0.0, 0.0); }},
+        {"never play on", [](FormationSample& s) { s.play_on = false; }},
+        {"every player off the field",
+         [](FormationSample& s) {
+             for (int i = 0; i < s.count; ++i)
+                 s.players[i].pos = Vector2D(-3.0 * s.players[i].unum, -80.0);
+         }},
+        {"no player", [](FormationSample& s) { s.count = 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        FormationEstimator estimator(f.own_goal_left);
+        bool ever_known = false;
+        for (FormationSample s : f.views) {
+            c.second(s);
+            EXPECT_FALSE(estimator.add(s));
+            ever_known = ever_known || estimator.known();
+        }
+        EXPECT_FALSE(ever_known);
+        EXPECT_EQ(estimator.current().lines, "");
+    }
+}
+
+// Bad entries and odd players: the shape of those that can be seen still
+// comes out, without the ones that cannot.
+TEST(FormationEstimatorTest, EstimatesThroughBadInput)
+{
+    const Fixture f = readFixture("steady-442-left.txt.gz");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Spoil spoil;
+        const char* lines;
+        int missing;  // unum without an estimate, 0 for none
+    };
+    const Case cases[] = {
+        {"a midfielder sent off at cycle 1000",
+         [](FormationSample& s) {
+             if (s.cycle >= 1000)
+                 removePlayer(s, 7);
+         },
+         "4-3-2", 7},
+        {"a forward parked off the field", [](FormationSample& s) { find(s, 10)->pos = Vector2D(0.0, 60.0); },
+         "4-4-1", 10},
+        {"entries out of range, repeated or not numbers",
+         [nan](FormationSample& s) {
+             if (s.count == 11 && s.cycle % 3 == 0) {
+                 s.players[0].pos.x = nan;  // the goalie, this view only
+                 s.players[1].unum = 0;
+                 s.players[2].unum = 12;
+                 s.players[3] = s.players[4];  // unum 5 twice
+             }
+             s.count = s.cycle % 7 == 0 ? 40 : s.count;
+         },
+         "4-4-2", 0},
+        {"a goalie out of his area, in midfield",
+         [](FormationSample& s) { find(s, 1)->pos = Vector2D(-20.0 + 0.5 * s.ball.x, 0.3 * s.ball.y); }, "4-4-2",
+         0},
+        {"stoppages: everyone at the centre spot, not play on",
+         [](FormationSample& s) {
+             s.play_on = s.cycle % 5 != 0;
+             if (!s.play_on)
+                 for (int i = 0; i < s.count; ++i)
+                     s.players[i].pos = Vector2D(0.0, 0.0);
+         },
+         "4-4-2", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormationEstimator estimator(f.own_goal_left);
+        for (FormationSample s : f.views) {
+            c.spoil(s);
+            estimator.add(s);
+        }
+        ASSERT_TRUE(estimator.known());
+        const Formation& formation = estimator.current();
+        EXPECT_EQ(formation.lines, c.lines);
+        EXPECT_EQ(formation.players[0].role, pelk::FormationRole::GOALIE);
+        for (int unum = 2; unum <= 11; ++unum) {
+            SCOPED_TRACE("unum " + std::to_string(unum));
+            const Formation::Role& r = formation.players[unum - 1];
+            if (unum == c.missing) {
+                EXPECT_FALSE(r.estimated);
+                EXPECT_EQ(r.role, pelk::FormationRole::NONE);
+            } else {
+                ASSERT_TRUE(r.estimated);
+                // a forward is the more often at the ball when his partner cannot be seen
+                EXPECT_LT(r.home.dist(spotOf(k442, unum, f.own_goal_left)), unum >= 10 ? 5.0 : 3.0);
+            }
+        }
+    }
+}
+
+}  // namespace
