@@ -10,7 +10,8 @@ Play-on cycles are counted from RUN_DIR/match.rcg (every cycle counts when it is
 Estimates of side S (the team being estimated), in the first found of:
   --estimates FILE (with --side S, one RUN_DIR only), the formation_replay driver's output;
   RUN_DIR/opponent_formation_S.json (the same form);
-  RUN_DIR/coach_X/report.json's "opponent_formation", X the other side.
+  RUN_DIR/coach_X/report.json's (or coach_X/report/report.json's) "opponent_formation", X
+  the other side.
 
 Formation figures, per match and side, over the estimate entries (one per 50 cycles):
   lines    share of settled entries (300 play-on cycles or more into a formation period)
@@ -108,12 +109,13 @@ def load_estimates(run, side, explicit):
         with open(own) as f:
             return json.load(f), own
     other = 'r' if side == 'l' else 'l'
-    report = os.path.join(run, 'coach_%s' % other, 'report.json')
-    if os.path.exists(report):
-        with open(report) as f:
-            entries = json.load(f).get('opponent_formation')
-        if entries is not None:
-            return entries, report
+    for report in (os.path.join(run, 'coach_%s' % other, 'report.json'),
+                   os.path.join(run, 'coach_%s' % other, 'report', 'report.json')):
+        if os.path.exists(report):
+            with open(report) as f:
+                entries = json.load(f).get('opponent_formation')
+            if entries is not None:
+                return entries, report
     return None, None
 
 

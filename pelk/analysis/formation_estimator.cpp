@@ -22,6 +22,14 @@ const long kSeenWithin = 100;
 const long kBusyAfter = 120;
 const double kBusyViews = 20.0;
 const int kMinFieldPlayers = 6;
+// A team holds no shape when its players (the one at the ball aside) keep
+// further than kShapelessScale from their fits on the median (m), or do not
+// answer the ball (the median of how far they follow it along the length
+// below kShapelessFollow): they wander, and lines drawn from their means
+// would be made up. Players of the real game follow the ball by a third to
+// nine tenths of its move; wanderers by a tenth or so.
+const double kShapelessScale = 6.5;
+const double kShapelessFollow = 0.25;
 // After the shape was forgotten: views before a new one is worked out, and
 // views after which, still without one, nothing is known.
 const long kSettleViews = 150;
@@ -543,6 +551,26 @@ int FormationEstimator::hold(int a, int b) const
     return M_line[a] == M_line[b] ? 1 : -1;
 }
 
+bool FormationEstimator::shapeless() const
+{
+    double scales[11];
+    double follows[11];
+    int n = 0;
+    for (const Track& t : M_tracks) {
+        if (t.fit.valid && !t.goalie && !t.busy && t.last_seen >= M_views - kSeenWithin) {
+            scales[n] = t.scale;
+            follows[n] = std::fabs(t.fit.follow.x);
+            ++n;
+        }
+    }
+    if (n == 0) {
+        return true;
+    }
+    std::nth_element(scales, scales + n / 2, scales + n);
+    std::nth_element(follows, follows + n / 2, follows + n);
+    return scales[n / 2] > kShapelessScale || follows[n / 2] < kShapelessFollow;
+}
+
 bool FormationEstimator::recognise(Formation& out)
 {
     std::fill(M_scratch_line, M_scratch_line + 11, -1);
@@ -561,7 +589,7 @@ bool FormationEstimator::recognise(Formation& out)
         if (r.estimated && !t.goalie)
             f.insert(i, M_own_goal_left ? t.fit.home.x + kHalfLength : kHalfLength - t.fit.home.x, t.busy);
     }
-    if (unknown > 0 || f.n < kMinFieldPlayers || !teamMoves())
+    if (unknown > 0 || f.n < kMinFieldPlayers || !teamMoves() || shapeless())
         return false;
     int holds[11] = {};
     for (int k = 0; k + 1 < f.n; ++k)

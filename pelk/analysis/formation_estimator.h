@@ -77,8 +77,12 @@ struct Formation {
 //
 // Nothing is known (known() false, lines empty) until enough play-on views
 // of at least six field players were seen and every field player on the
-// pitch has a fit, and while the team does not move (players standing still
-// all along, or a ball that never moves).
+// pitch has a fit, while the team does not move (players standing still
+// all along, or a ball that never moves), and while its players do not keep
+// to their fits or do not answer the ball (the median of their mean
+// distances from their fits above 6.5 m, or of how far they follow the ball
+// along the length below 0.25): they wander, and lines drawn from their
+// means would be made up.
 //
 // add() does constant work per view and allocates nothing; every 25 play-on
 // views it refits all players and the lines. Not thread-safe.
@@ -134,6 +138,8 @@ private:
     bool shapeChanged();
     void forgetShape();
     bool teamMoves() const;
+    // The players keep far from their fits: the team holds no shape.
+    bool shapeless() const;
     bool recognise(Formation& out);
     int hold(int a, int b) const;
     bool publish();

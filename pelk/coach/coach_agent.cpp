@@ -3,6 +3,7 @@
 #include "pelk/coach/coach_agent_impl.h"
 #include "pelk/coach/coach_command.h"
 #include "pelk/analysis/motion_type_analyzer.h"
+#include "pelk/analysis/opponent_formation.h"
 #include "pelk/analysis/player_type_analyzer.h"
 #include "pelk/audio/audio_memory.h"
 #include "pelk/common/directories.h"
@@ -65,11 +66,13 @@ CoachAgent::CoachAgent(const std::string& default_team_name)
     M_worldmodel.setAudioMemory(std::make_shared<AudioMemory>());
     // The analyses, in the order each view is handed to them: the own
     // players' fatigue, the type inference (the classic one until the
-    // options choose), the opponents' fatigue with the types it infers.
+    // options choose), the opponents' fatigue with the types it infers, the
+    // opponents' formation.
     M_fatigue = &M_worldmodel.addAnalysis(std::make_unique<FatigueModel>(FatigueModel::Team::OWN));
     M_worldmodel.setTypeInference(std::make_unique<PlayerTypeAnalyzer>());
     M_opponent_fatigue = &M_worldmodel.addAnalysis(std::make_unique<FatigueModel>(FatigueModel::Team::OPPONENTS));
-    M_report.follow(M_fatigue, M_opponent_fatigue);
+    M_opponent_formation = &M_worldmodel.addAnalysis(std::make_unique<OpponentFormation>());
+    M_report.follow(M_fatigue, M_opponent_fatigue, M_opponent_formation);
 }
 
 CoachAgent::~CoachAgent() = default;

@@ -2,6 +2,7 @@
 #define PELK_COACH_COACH_AGENT_H
 
 #include "pelk/analysis/fatigue_model.h"
+#include "pelk/analysis/opponent_formation.h"
 #include "pelk/coach/coach_config.h"
 #include "pelk/world/global_world_model.h"
 #include "pelk/report/match_report.h"
@@ -80,6 +81,8 @@ public:
     const FatigueModel& fatigue() const { return *M_fatigue; }
     // How tired each opponent is, from the views alone.
     const FatigueModel& opponentFatigue() const { return *M_opponent_fatigue; }
+    // The opponents' formation: home spots, roles and lines.
+    const OpponentFormation& opponentFormation() const { return *M_opponent_formation; }
     // What the coach learned so far; printed and written when it ends.
     const MatchReport& report() const { return M_report; }
     const std::set<std::pair<int, int>>& teamGraphicOKSet() const { return M_team_graphic_ok_set; }
@@ -179,6 +182,7 @@ private:
     GlobalWorldModel M_worldmodel;
     FatigueModel* M_fatigue = nullptr;           // registered with M_worldmodel
     FatigueModel* M_opponent_fatigue = nullptr;  // registered with M_worldmodel
+    OpponentFormation* M_opponent_formation = nullptr;  // registered with M_worldmodel
     MatchReport M_report;
     std::string M_trace_header;  // written first into the trace of a live run
     TraceWriter M_trace;  // the trace of a live run with --log_mat

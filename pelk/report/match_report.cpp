@@ -1,6 +1,7 @@
 #include "pelk/report/match_report.h"
 
 #include "pelk/analysis/fatigue_model.h"
+#include "pelk/analysis/opponent_formation.h"
 #include "pelk/world/global_world_model.h"
 #include "pelk/common/directories.h"
 
@@ -113,9 +114,11 @@ void MatchReport::goal(SideId side, long cycle) { M_goals.push_back({side, cycle
 
 void MatchReport::heard(int unum) { ++M_heard[(unum >= 1 && unum <= 11) ? unum : 0]; }
 
-void MatchReport::follow(const FatigueModel* own_fatigue, const FatigueModel* opponent_fatigue)
+void MatchReport::follow(const FatigueModel* own_fatigue, const FatigueModel* opponent_fatigue,
+                         const OpponentFormation* opponent_formation)
 {
     M_fatigue_models = {own_fatigue, opponent_fatigue};
+    M_formation_model = opponent_formation;
 }
 
 void MatchReport::observe(const GlobalWorldModel& world)
@@ -136,6 +139,11 @@ void MatchReport::observe(const GlobalWorldModel& world)
     }
 
     const GameTime& now = world.time();
+    if (M_formation_model && M_formation_model->known() && now.stopped == 0 && now.cycle % FORMATION_EVERY == 0
+        && (M_formations.empty() || M_formations.back().cycle != now.cycle)) {
+        M_formations.push_back(M_formation_model->current());
+        M_formations.back().cycle = now.cycle;
+    }
     if (now.stopped == 0 && now.cycle % FATIGUE_EVERY == 0 && now.cycle != M_last_fatigue_cycle) {
         M_last_fatigue_cycle = now.cycle;
         // The types change only at stoppages: taking them every few cycles is enough.
@@ -265,7 +273,36 @@ void MatchReport::writeJson(std::ostream& os) const
     writeFatigueJson(os, M_fatigue[0]);
     os << ",\n \"opponent_fatigue\": ";
     writeFatigueJson(os, M_fatigue[1]);
+    os << ",\n \"opponent_formation\": ";
+    writeFormationJson(os);
     os << "\n}\n";
+}
+
+// [{"cycle": C, "lines": "4-4-2", "players": {"UNUM": {"role": "defender",
+// "home": [X, Y], "follow": [AX, AY]}, ...}}, ...]: the players estimated.
+void MatchReport::writeFormationJson(std::ostream& os) const
+{
+    os << '[';
+    for (std::size_t i = 0; i < M_formations.size(); ++i) {
+        const Formation& f = M_formations[i];
+        os << (i ? ",\n  " : "\n  ") << "{\"cycle\": " << f.cycle << ", \"lines\": " << jsonString(f.lines)
+           << ", \"players\": {";
+        bool first = true;
+        for (const Formation::Role& r : f.players) {
+            if (!r.estimated) {
+                continue;
+            }
+            char entry[192];
+            std::snprintf(entry, sizeof(entry),
+                          "%s\"%d\": {\"role\": \"%s\", \"home\": [%.2f, %.2f], \"follow\": [%.3f, %.3f]}",
+                          first ? "" : ", ", r.unum, formationRoleName(r.role), r.home.x, r.home.y, r.follow.x,
+                          r.follow.y);
+            os << entry;
+            first = false;
+        }
+        os << "}}";
+    }
+    os << (M_formations.empty() ? "]" : "\n ]");
 }
 
 // {"UNUM": [[CYCLE, STAMINA, RECOVERY, CAPACITY], ...], ...}

@@ -1,6 +1,7 @@
 #ifndef PELK_REPORT_MATCH_REPORT_H
 #define PELK_REPORT_MATCH_REPORT_H
 
+#include "pelk/analysis/formation_estimator.h"
 #include "pelk/common/side_id.h"
 
 #include <array>
@@ -13,6 +14,7 @@ namespace pelk {
 
 class FatigueModel;
 class GlobalWorldModel;
+class OpponentFormation;
 
 // What the coach learned in one match, gathered as the match goes and
 // written when the coach ends: a short summary on a stream, report.json for
@@ -45,7 +47,8 @@ public:
     void heard(int unum);
     // The analyses the report follows (owned by the world model, alive as
     // long as the report observes; null: not followed).
-    void follow(const FatigueModel* own_fatigue, const FatigueModel* opponent_fatigue);
+    void follow(const FatigueModel* own_fatigue, const FatigueModel* opponent_fatigue,
+                const OpponentFormation* opponent_formation = nullptr);
     // Takes the latest view in: the players' positions into the bins, both
     // teams' fatigue, the opponents' types that became known.
     void observe(const GlobalWorldModel& world);
@@ -68,6 +71,8 @@ public:
     };
     const std::vector<OpponentChange>& opponents() const { return M_opponents; }
 
+    // The opponents' formation is kept every this many cycles once known.
+    static constexpr long FORMATION_EVERY = 50;
     // The players' estimated fatigue is kept every this many cycles.
     static constexpr long FATIGUE_EVERY = 10;
     // The binned area, centred on the centre spot: the pitch with its margin (m).
@@ -127,6 +132,9 @@ private:
     // Every FATIGUE_EVERY cycles of running play: index 0 the own team, 1 the opponents.
     std::array<std::vector<FatigueSample>, 2> M_fatigue;
     std::array<const FatigueModel*, 2> M_fatigue_models{};
+    const OpponentFormation* M_formation_model = nullptr;
+    std::vector<Formation> M_formations;  // every FORMATION_EVERY cycles from the first estimate on
+    void writeFormationJson(std::ostream& os) const;
     // The samples of side's team.
     const std::vector<FatigueSample>& fatigueOf(SideId side) const { return M_fatigue[side == M_side ? 0 : 1]; }
     static void writeFatigueJson(std::ostream& os, const std::vector<FatigueSample>& samples);

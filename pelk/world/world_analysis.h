@@ -5,6 +5,7 @@
 #include "pelk/common/game_time.h"
 #include "pelk/world/world_step.h"
 
+#include <array>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -17,14 +18,17 @@ struct AnalysisEvent {
     enum class Kind {
         OPPONENT_TYPE_KNOWN,      // opponent unum plays type
         OPPONENT_TYPE_RESTARTED,  // no type explains opponent unum: his analysis starts again
+        OPPONENT_FORMATION,       // the opponents' formation is recognised or changed: text holds its lines
     };
     Kind kind;
     int unum = 0;
     int type = -1;
+    std::array<char, 16> text{};  // NUL-terminated
 };
 
 // The coach's line for event, raised at time, for the team named team:
-// "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE".
+// "[CYCLE, STOPPED] TEAM Coach: determined opponent UNUM type = TYPE",
+// "[CYCLE, STOPPED] TEAM Coach: opponent formation 4-4-2".
 std::ostream& printAnalysisEvent(std::ostream& os, const GameTime& time, const std::string& team,
                                  const AnalysisEvent& event);
 

@@ -104,20 +104,33 @@ TEST(TraceReplayTest, TheHeaderBringsTheLiveRunsOptions)
 // analysis. Each replay prints byte for byte what the live run printed.
 TEST(TraceReplayTest, RecordedLiveRunsReplayByteForByte)
 {
+    // The live runs were recorded before the coach told the opponents'
+    // formation: its line is checked on its own, then left out.
     const struct {
         std::string trace;
         std::string live;
+        std::string formation;  // the formation line of the replay; empty: none
     } cases[] = {
         {std::string(TEST_DATA_DIR) + "/../../data/replay/KESTRO_base-coachMAT.log.gz",
-         std::string(TEST_DATA_DIR) + "/app/bundled-live.out"},
+         std::string(TEST_DATA_DIR) + "/app/bundled-live.out", ""},
         {std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/KESTRO_base-coachMAT.log.gz",
-         std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/live.out"},
+         std::string(TEST_DATA_DIR) + "/app/live-v7-logo-compressed/live.out",
+         "[160, 0] KESTRO_base Coach: opponent formation 4-3-3\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trace);
         pelk_test::TempDir dir;
         std::string err;
-        const std::string replayed = replayOutput({"--replay", c.trace, "--log_dir", dir.path()}, &err);
+        std::string replayed = replayOutput({"--replay", c.trace, "--log_dir", dir.path()}, &err);
+        const std::string::size_type formation = replayed.find(" Coach: opponent formation ");
+        if (c.formation.empty()) {
+            EXPECT_EQ(formation, std::string::npos) << replayed;
+        } else {
+            ASSERT_NE(formation, std::string::npos);
+            const std::string::size_type start = replayed.rfind('\n', formation) + 1;
+            EXPECT_EQ(replayed.substr(start, c.formation.size()), c.formation);
+            replayed.erase(start, c.formation.size());
+        }
         const std::string live = pelk_test::withThisLibraryVersion(pelk_test::readText(c.live));
         ASSERT_NE(live.find("KESTRO_base coach: finished."), std::string::npos);
         EXPECT_EQ(replayed, live);
