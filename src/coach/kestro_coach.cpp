@@ -1,5 +1,6 @@
 #include "kestro_coach.h"
 
+#include "formation_message.h"
 #include "team_logo.h"
 #include "type_ranking.h"
 
@@ -50,6 +51,13 @@ bool KestroCoach::initImpl(pelk::CmdLineParser& cmd_parser)
     }
     M_policy = SubstitutionPolicy(settings);
 
+    if (M_announce == "formation") {
+        M_announce_formation = true;
+    } else if (!M_announce.empty() && M_announce != "none") {
+        fail(pelk::EXIT_BAD_OPTION, "coach: ***ERROR*** unknown announcement [" + M_announce + "]: formation or none");
+        return false;
+    }
+
     // A logo that cannot be read is reported; the coach runs without one.
     if (config().useTeamGraphic()) {
         if (!config().teamGraphicFile().empty()) {
@@ -65,7 +73,8 @@ void KestroCoach::addOptions(pelk::ParamMap& options)
 {
     options.add()
         ("substitutions", "", &M_substitutions, "fatigue,cards: who is replaced.")
-        ("substitutions_from", "", &M_substitutions_from, "first cycle of fatigue changes.");
+        ("substitutions_from", "", &M_substitutions_from, "first cycle of fatigue changes.")
+        ("announce", "", &M_announce, "formation: tell the players the opponents' formation.");
 }
 
 void KestroCoach::actionImpl()
@@ -92,6 +101,30 @@ void KestroCoach::actionImpl()
 
     if (config().useFreeform() && world().canSendFreeform()) {
         announceOpponentTypes();
+    }
+    if (M_announce_formation && config().version() >= 7.0 && world().canSendFreeform()) {
+        announceOpponentFormation();
+    }
+}
+
+void KestroCoach::announceOpponentFormation()
+{
+    const pelk::Formation& formation = opponentFormation().current();
+    if (formation.lines.empty()) {
+        return;
+    }
+    const std::string message =
+        formationMessage(formation, static_cast<std::size_t>(std::max(0, pelk::ServerParam::instance().sayCoachMsgSize())));
+    // Once per shape: its lines and roles (the home spots move a little
+    // all the time).
+    const std::string shape = formationShape(formation);
+    if (message.empty() || shape == M_announced_formation) {
+        return;
+    }
+    M_announced_formation = shape;
+    pelk::debugLog.addText(pelk::debug_level::ACTION, "announcement: opponent formation %s", formation.lines.c_str());
+    if (doSayFreeform(message)) {
+        std::cout << config().teamName() << " Coach: " << currentTime() << " send freeform " << message << std::endl;
     }
 }
 

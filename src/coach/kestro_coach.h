@@ -49,6 +49,9 @@ protected:
     void substituteAsNeeded();
     // Sends all eleven opponent types when one changed to a known type.
     void announceOpponentTypes();
+    // With --announce formation: the opponents' formation, once per shape
+    // recognised (formation_message.h), when freeform messages are allowed.
+    void announceOpponentFormation();
 
     int substituteCount() const { return M_substitute_count; }
     const pelk::TeamGraphic& teamGraphic() const { return M_team_graphic; }
@@ -64,6 +67,10 @@ private:
     // The first cycle of substitutions for fatigue; negative: two thirds of
     // the normal time.
     int M_substitutions_from = -1;
+    // What is told to the players beside the opponents' types: "formation", or nothing.
+    std::string M_announce;
+    bool M_announce_formation = false;
+    std::string M_announced_formation;  // the last shape told (formationShape)
     int M_substitute_count = 0;
     // The assignment before kick-off is made once, also across reconnections.
     bool M_types_assigned = false;

@@ -95,3 +95,37 @@ TEST(OpponentFormationTest, ATeamThatOnlyWandersHasNone)
     EXPECT_NE(pelk_test::readText(dir.file("report/report.json")).find("\"opponent_formation\": []"),
               std::string::npos);
 }
+
+// --announce formation: the shape is told once, at the first chance the
+// server gives (in play on only the freeform window from cycle 600 on: the
+// shape, recognised at 160, waits for it), and within the message size.
+TEST(OpponentFormationTest, TheAnnouncementWaitsForTheServersWindow)
+{
+    const std::string trace = std::string(TEST_DATA_DIR) + "/coach/opponents/Left-coachMAT.log.gz";
+    const std::vector<std::string> args = {"--replay", trace, "--team_name", "Left", "--version", "19"};
+    pelk_test::TempDir quiet;
+    EXPECT_EQ(replay(quiet, args).find("(formation "), std::string::npos) << "off by default";
+
+    pelk_test::TempDir dir;
+    std::vector<std::string> announcing = args;
+    announcing.insert(announcing.end(), {"--announce", "formation"});
+    const std::string out = replay(dir, announcing);
+    const std::regex sent("Left Coach: \\[(\\d+), (\\d+)\\] send freeform (\\(formation [^\\n]*\\))\\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, sent)) << out;
+    EXPECT_GE(std::stol(m[1]), 600);
+    EXPECT_LT(std::stol(m[1]), 620);
+    EXPECT_EQ(m[3].str().rfind("(formation 4-4-2 gddddmmmmff ", 0), 0u) << m[3];
+    EXPECT_LE(m[3].length(), 128);
+    EXPECT_EQ(out.find("send freeform (formation", m.position(0) + m.length(0)), std::string::npos) << "once";
+}
+
+TEST(OpponentFormationTest, AnUnknownAnnouncementStopsTheStart)
+{
+    pelk_test::TempDir dir;
+    pelk_test::ChildProcess coach;
+    ASSERT_TRUE(coach.start(COACH, {"--replay", std::string(TEST_DATA_DIR) + "/coach/opponents/Left-coachMAT.log.gz",
+                                    "--log_dir", dir.path(), "--announce", "shapes"}));
+    EXPECT_EQ(coach.waitExit(20000), 2);
+    EXPECT_EQ(coach.stderrText(), "coach: ***ERROR*** unknown announcement [shapes]: formation or none\n");
+}
