@@ -64,6 +64,7 @@ std::vector<std::string> coachOptionEntries()
         // kestro_coach's own options, read with the library's
         "--substitutions <Value> (=\"\")",
         "--substitutions_from <Value> (=-1)",
+        "--announce <Value> (=\"\")",
     };
     return std::vector<std::string>(std::begin(lines), std::end(lines));
 }
