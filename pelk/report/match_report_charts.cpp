@@ -64,26 +64,6 @@ std::vector<long> timeTicks(long end, int max_intervals)
     return ticks;
 }
 
-// One entry of a legend: the series it names (data-key, matching the
-// data-series of the marks drawn), its colour, its shape (bar, line, dot,
-// mark or scale) and its text.
-struct LegendEntry {
-    std::string series;
-    std::string colour;
-    const char* shape;
-    std::string text;
-};
-
-void writeLegend(std::ostream& os, const std::vector<LegendEntry>& entries)
-{
-    os << "<ul class=\"legend\">\n";
-    for (const LegendEntry& e : entries) {
-        os << "<li><span class=\"key " << e.shape << "\" data-key=\"" << e.series << "\" style=\"background: "
-           << e.colour << "\"></span>" << MatchReportHtml::escape(e.text) << "</li>\n";
-    }
-    os << "</ul>\n";
-}
-
 // The ticks of a time axis along y, in cycles on a first row of labels and
 // in match time on a second, each row named at the left of the axis.
 void writeTimeAxis(std::ostream& os, const TimeScale& x, double y, double top, int max_intervals, int font)
@@ -113,6 +93,16 @@ void writeTimeAxis(std::ostream& os, const TimeScale& x, double y, double top, i
 }
 
 }  // namespace
+
+void writeLegend(std::ostream& os, const std::vector<LegendEntry>& entries)
+{
+    os << "<ul class=\"legend\">\n";
+    for (const LegendEntry& e : entries) {
+        os << "<li><span class=\"key " << e.shape << "\" data-key=\"" << e.series << "\" style=\"background: "
+           << e.colour << "\"></span>" << MatchReportHtml::escape(e.text) << "</li>\n";
+    }
+    os << "</ul>\n";
+}
 
 // ---- timeline ----
 

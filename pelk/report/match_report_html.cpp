@@ -124,6 +124,7 @@ void MatchReportHtml::write()
     writeTimelineSection();
     writeStaminaSection(M_r.M_side);
     writeStaminaSection(M_r.M_side == LEFT ? RIGHT : LEFT);
+    writeFormationSection();
     for (const SideId side : {LEFT, RIGHT}) {
         writeFieldSection(side);
     }

@@ -19,6 +19,17 @@ namespace pelk {
 // also written as text on the page. Lives for one writeHtml(); private to
 // the library: match_report_html.cpp writes the page and its tables,
 // match_report_charts.cpp the charts.
+// One entry of a chart's legend: the series it names (data-key, matching
+// the data-series of the marks drawn), its colour, its shape (bar, line,
+// dot, mark or scale) and its text.
+struct LegendEntry {
+    std::string series;
+    std::string colour;
+    const char* shape;
+    std::string text;
+};
+void writeLegend(std::ostream& os, const std::vector<LegendEntry>& entries);
+
 class MatchReportHtml {
 public:
     MatchReportHtml(const MatchReport& report, std::ostream& os) : M_r(report), M_os(os) {}
@@ -104,6 +115,9 @@ private:
     void writeStaminaLines(SideId side, int unum, const TimeScale& x, double top, double bottom);
     void writeStaminaScales(const TimeScale& x, double top, double bottom);
     std::string staminaCaption(SideId side, int unum) const;
+    // The opponents' formations (match_report_formation.cpp).
+    void writeFormationSection();
+    void writeFormation(const Formation& formation, long from);
     void writeFieldSection(SideId side);
     void writeField(SideId side, int unum);
     // The cells where the player was; returns the views in the brightest one.

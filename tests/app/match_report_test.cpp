@@ -185,15 +185,17 @@ TEST(MatchReportTest, SummaryJsonAndPageOfARecordedMatch)
         }
         return n;
     };
-    // The timeline, one stamina chart per player of each team, one field per player.
-    EXPECT_EQ(count("<svg"), 1u + 22u + 22u);
+    // The timeline, one stamina chart per player of each team, the
+    // opponents' one formation, one field per player.
+    EXPECT_EQ(count("<svg"), 1u + 22u + 1u + 22u);
+    EXPECT_EQ(count("<circle class=\"home\""), 11u);
     // 22 on the timeline, the own substitution after kick-off on its
     // player's stamina chart and the opponent's (3 at 300) on his.
     EXPECT_EQ(count("class=\"substitution\""), 22u + 1u + 1u);
     EXPECT_EQ(count("data-series=\"substituted\""), 2u);
     EXPECT_NE(page.find("substitution of opponent player 3</title>"), std::string::npos);
     EXPECT_EQ(count("class=\"known\""), 11u);
-    EXPECT_EQ(count("<figcaption>"), 1u + 22u + 22u);
+    EXPECT_EQ(count("<figcaption>"), 1u + 22u + 1u + 22u);
     EXPECT_EQ(count("class=\"stamina-line\""), 22u);
     EXPECT_EQ(count("points=\"\""), 0u) << "every player's estimates drawn";
     EXPECT_NE(page.find("<h2>Opponents' estimated stamina and recovery</h2>"), std::string::npos);
@@ -335,7 +337,7 @@ TEST(MatchReportTest, TheChartsOfARecordedMatchHaveLegendsScalesAndTheirHoverTex
     const std::string page = replayedPage(dir);
     ASSERT_FALSE(page.empty());
 
-    for (const char* id : {"timeline", "stamina", "stamina-opponents", "field-l", "field-r"}) {
+    for (const char* id : {"timeline", "stamina", "stamina-opponents", "formation", "field-l", "field-r"}) {
         SCOPED_TRACE(id);
         const std::string part = section(page, id);
         const std::vector<std::string> drawn = allOf(part, "data-series=\"([^\"]*)\"");
@@ -364,8 +366,9 @@ TEST(MatchReportTest, TheChartsOfARecordedMatchHaveLegendsScalesAndTheirHoverTex
 
     const std::vector<std::string> titles = allOf(page.substr(page.find("<body>")), "<title>([^<]*)</title>");
     // The timeline, its 7 play modes, 22 substitutions and 11 types known,
-    // own player 6's substitution on his stamina chart and opponent 3's on his.
-    EXPECT_EQ(titles.size(), 1u + 7u + 22u + 11u + 1u + 1u);
+    // own player 6's substitution on his stamina chart and opponent 3's on
+    // his, and the 11 home spots of the opponents' formation.
+    EXPECT_EQ(titles.size(), 1u + 7u + 22u + 11u + 1u + 1u + 11u);
     const std::string visible = visibleText(page);
     for (const std::string& title : titles) {
         EXPECT_NE(visible.find(title), std::string::npos) << title;
