@@ -125,6 +125,10 @@ int main(int argc, char** argv)
     motionRows("see_global/parse+world_model+motion_runs",
                "the same with the runs of steps under way (put back under analysis once declared)",
                "heap allocations per message with the runs under way");
+    motionRows("see_global/every_analysis",
+               "every analysis the agent runs: both teams' fatigue, the motion analysis with its runs, the "
+               "opponents' formation",
+               "heap allocations per message with every analysis");
     if (reporter.has(agent)) {
         const double whole = reporter.micros(agent);
         printRow("the agent's whole handling of that message (dispatch, time keeping, sensor, world model)",

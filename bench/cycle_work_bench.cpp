@@ -14,6 +14,7 @@
 
 #include "pelk/analysis/fatigue_model.h"
 #include "pelk/analysis/motion_type_analyzer.h"
+#include "pelk/analysis/opponent_formation.h"
 #include "pelk/analysis/player_type_analyzer.h"
 #include "pelk/coach/coach_agent.h"
 #include "pelk/world/global_visual_sensor.h"
@@ -81,14 +82,17 @@ const RecordedCycles& recordedCycles()
 }
 
 // The sensor and the world model fed as the agent's handlers feed them, with
-// the agent's analyses: both teams' fatigue and a type inference.
+// the own players' fatigue and a type inference, or every analysis the
+// agent runs.
 struct SensorAndWorld {
     pelk::GlobalVisualSensor sensor;
     pelk::GlobalWorldModel world;
     pelk::GameMode mode;
     const pelk::PlayerTypeAnalyzer* classic = nullptr;
 
-    explicit SensorAndWorld(bool motion = false)
+    // motion: the motion type inference (else the classic one); every: the
+    // opponents' fatigue and formation too, as the agent runs them.
+    explicit SensorAndWorld(bool motion = false, bool every = false)
     {
         world.setOurSide(pelk::LEFT);
         world.addAnalysis(std::make_unique<pelk::FatigueModel>(pelk::FatigueModel::Team::OWN));
@@ -97,7 +101,10 @@ struct SensorAndWorld {
         } else {
             classic = &world.setTypeInference(std::make_unique<pelk::PlayerTypeAnalyzer>());
         }
-        world.addAnalysis(std::make_unique<pelk::FatigueModel>(pelk::FatigueModel::Team::OPPONENTS));
+        if (every) {
+            world.addAnalysis(std::make_unique<pelk::FatigueModel>(pelk::FatigueModel::Team::OPPONENTS));
+            world.addAnalysis(std::make_unique<pelk::OpponentFormation>());
+        }
     }
 
     void take(const std::string& msg)
@@ -232,11 +239,11 @@ void parseAndWorldModelMotion(benchmark::State& state)
 // The same with the runs of steps under way: an opponent is put back under
 // analysis only once declared, so that the others' runs grow from message to
 // message and each is weighed against every type still in play.
-void parseAndWorldModelMotionRuns(benchmark::State& state)
+void parseAndWorldModelMotionRuns(benchmark::State& state, bool every)
 {
     const RecordedCycles& cycles = recordedCycles();
-    auto fresh = [&cycles] {
-        auto s = std::make_unique<SensorAndWorld>(true);
+    auto fresh = [&cycles, every] {
+        auto s = std::make_unique<SensorAndWorld>(true, every);
         for (const std::string& msg : cycles.setup) {
             s->take(msg);
         }
@@ -326,7 +333,10 @@ void readOnce(benchmark::State& state, bool from_chars)
 
 BENCHMARK(parseAndWorldModel)->Name("see_global/parse+world_model");
 BENCHMARK(parseAndWorldModelMotion)->Name("see_global/parse+world_model+motion");
-BENCHMARK(parseAndWorldModelMotionRuns)->Name("see_global/parse+world_model+motion_runs");
+BENCHMARK_CAPTURE(parseAndWorldModelMotionRuns, runs, false)->Name("see_global/parse+world_model+motion_runs");
+// Every analysis the agent runs: both teams' fatigue, the motion inference
+// with its runs, the opponents' formation.
+BENCHMARK_CAPTURE(parseAndWorldModelMotionRuns, every, true)->Name("see_global/every_analysis");
 BENCHMARK(agentDispatch)->Name("see_global/agent_dispatch");
 BENCHMARK(parseOnly)->Name("see_global/parse_only");
 BENCHMARK_CAPTURE(readOnce, strtod, false)->Name("see_global/read_once_limit");
