@@ -273,7 +273,8 @@ bool FormationEstimator::add(const FormationSample& sample)
 {
     if (!sample.play_on || !onField(sample.ball))
         return false;
-    const bool consecutive = M_views > 0 && sample.cycle == M_last_cycle + 1;
+    // The cycle comes from outside: compared without overflow at either end of long.
+    const bool consecutive = M_views > 0 && sample.cycle > M_last_cycle && sample.cycle - 1 == M_last_cycle;
     M_last_cycle = sample.cycle;
 
     // The usable players of this view, and the one nearest the ball.
