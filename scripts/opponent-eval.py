@@ -13,6 +13,11 @@ Estimates of side S (the team being estimated), in the first found of:
   RUN_DIR/coach_X/report.json's (or coach_X/report/report.json's) "opponent_formation", X
   the other side.
 
+Stamina figures, per match and side, when the coach's report has "opponent_fatigue": the mean
+stamina error (share of stamina_max; steps with a recovery or a substitution left aside) and
+the spent stretches found, against the game log's truth, as scripts/fatigue-eval.py counts
+them.
+
 Formation figures, per match and side, over the estimate entries (one per 50 cycles):
   lines    share of settled entries (300 play-on cycles or more into a formation period)
            whose lines are right ("4-2-3-1", from the team's own goal outward)
@@ -185,9 +190,51 @@ def formation_scores(entries, shapes, play_on):
 
 
 # ---------- opponents' stamina ----------
-# The stamina estimates are scored here too, per match and side, from the same run
-# directory (truth: match.rcg's (s STAMINA ...) of each player), by a function of the
-# form formation_scores(...) whose figures go into the same row and the total.
+
+def fatigue_eval():
+    """scripts/fatigue-eval.py as a module (its spent stretches and thresholds)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fatigue-eval.py')
+    spec = importlib.util.spec_from_file_location('fatigue_eval', path)
+    module = importlib.util.module_from_spec(spec)
+    sys.path.insert(0, os.path.dirname(path))
+    spec.loader.exec_module(module)
+    return module
+
+
+def stamina_scores(run, side):
+    """The coach's "opponent_fatigue" (its report, the coach of the other side) against the
+    game log's truth of side: samples, the sum of stamina errors (share of stamina_max),
+    spent stretches and those found, as fatigue-eval.py counts them. None without both."""
+    other = 'r' if side == 'l' else 'l'
+    rcg = os.path.join(run, 'match.rcg')
+    report = next((r for r in (os.path.join(run, 'coach_%s' % other, 'report.json'),
+                               os.path.join(run, 'coach_%s' % other, 'report', 'report.json'))
+                   if os.path.exists(r)), None)
+    if not report or not os.path.exists(rcg):
+        return None
+    with open(report) as f:
+        fatigue = json.load(f).get('opponent_fatigue')
+    if not fatigue:
+        return None
+    fe = fatigue_eval()
+    truth, params = fe.game_log(rcg, side)
+    stamina_max = params.get('stamina_max', 8000.0)
+    n, err, stretches, found = 0, 0.0, 0, 0
+    last_cycle = max(truth) if truth else 0
+    for unum, samples in fatigue.items():
+        u = int(unum)
+        estimate = {}
+        for cycle, stamina, _, _ in samples:
+            estimate[cycle] = stamina
+            now, before = truth.get(cycle, {}).get(u), truth.get(cycle - 1, {}).get(u)
+            if not now or not before or now[0] != before[0] or now[4] > before[4] + 1e-6 or now[3] > before[3] + 1e-9:
+                continue
+            n += 1
+            err += abs(stamina - now[1]) / stamina_max
+        for first, _ in fe.spent_stretches(truth, u, last_cycle):
+            stretches += 1
+            found += any(first <= c <= first + fe.WITHIN and estimate[c] < fe.FOUND for c in estimate)
+    return {'stamina_samples': n, 'stamina_error_sum': err, 'spent': stretches, 'spent_found': found}
 
 
 # ---------- report ----------
@@ -238,6 +285,8 @@ def main():
             row = formation_scores(entries, shapes, play_on)
             row.update({'run': run, 'side': side, 'source': source,
                         'truth': ' '.join('%s@%d' % (s[1], s[0]) for s in shapes)})
+            row.update(stamina_scores(run, side) or {'stamina_samples': 0, 'stamina_error_sum': 0.0,
+                                                      'spent': 0, 'spent_found': 0})
             rows.append(row)
 
     settled = lines_ok = roles_n = roles_ok = 0
@@ -261,22 +310,32 @@ def main():
              'switch_latency_max': max(latencies, key=lambda v: 10 ** 9 if v == 'never' else v)
              if latencies else None,
              'false_changes': false_changes}
+    stamina_n = sum(r['stamina_samples'] for r in rows)
+    total['stamina_error_mean'] = sum(r['stamina_error_sum'] for r in rows) / stamina_n if stamina_n else None
+    total['spent'] = sum(r['spent'] for r in rows)
+    total['spent_found'] = sum(r['spent_found'] for r in rows)
+
+    def stamina(r):
+        return (fmt(100.0 * r['stamina_error_sum'] / r['stamina_samples'], '%.1f%%') if r['stamina_samples'] else '-',
+                '%d/%d' % (r['spent_found'], r['spent']) if r['stamina_samples'] else '-')
 
     if a.json:
         print(json.dumps({'matches': rows, 'total': total}, indent=1))
         return 0 if rows else 1
-    print('%-22s %-4s %-26s %5s %6s %6s %6s %6s %-16s %5s' % (
-        'run', 'side', 'truth', 'n', 'lines', 'roles', 'med', 'p90', 'switch', 'false'))
+    print('%-22s %-4s %-26s %5s %6s %6s %6s %6s %-16s %5s %7s %7s' % (
+        'run', 'side', 'truth', 'n', 'lines', 'roles', 'med', 'p90', 'switch', 'false', 'stamina', 'spent'))
     for r in rows:
-        print('%-22s %-4s %-26s %5d %6s %6s %6s %6s %-16s %5d' % (
+        print('%-22s %-4s %-26s %5d %6s %6s %6s %6s %-16s %5d %7s %7s' % ((
             os.path.basename(os.path.normpath(r['run'])), r['side'], r['truth'], r['settled'],
             fmt(r['lines_right'], '%.3f'), fmt(r['roles_right'], '%.3f'),
             fmt(r['home_median']), fmt(r['home_p90']),
-            ','.join(str(v) for v in r['switch_latency']) or '-', r['false_changes']))
-    print('%-22s %-4s %-26s %5d %6s %6s %6s %6s %-16s %5d' % (
+            ','.join(str(v) for v in r['switch_latency']) or '-', r['false_changes']) + stamina(r)))
+    print('%-22s %-4s %-26s %5d %6s %6s %6s %6s %-16s %5d %7s %7s' % (
         'total (%d)' % len(rows), '', '', settled, fmt(total['lines_right'], '%.3f'),
         fmt(total['roles_right'], '%.3f'), fmt(total['home_median']), fmt(total['home_p90']),
-        'max %s' % total['switch_latency_max'] if latencies else '-', false_changes))
+        'max %s' % total['switch_latency_max'] if latencies else '-', false_changes,
+        fmt(100.0 * total['stamina_error_mean'], '%.1f%%') if total['stamina_error_mean'] is not None else '-',
+        '%d/%d' % (total['spent_found'], total['spent'])))
     return 0 if rows else 1
 
 
