@@ -305,9 +305,17 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
             continue;
         }
         State& s = M_players[p->unum - 1];
-        // An opponent's type as it became known: from now on.
+        // An opponent's type as it became known: from now on. His effort
+        // keeps its place between the old type's most and the new one's.
         const int known_type = (own ? step.our_types : step.their_types)[p->unum - 1];
-        if (!own && known_type >= 0) {
+        if (!own && known_type >= 0 && known_type != s.type) {
+            const PlayerType* before_type = typeOf(s.type);
+            const PlayerType* after_type = typeOf(known_type);
+            if (before_type && after_type && before_type->effortMax() > 0.0) {
+                s.effort = std::min(after_type->effortMax(),
+                                    std::max(after_type->effortMin(),
+                                             s.effort / before_type->effortMax() * after_type->effortMax()));
+            }
             s.type = known_type;
         }
         M_in_last_view[p->unum - 1] = true;

@@ -134,9 +134,9 @@ TEST_P(FatigueModelTest, EstimatesStayWithinTheBoundsOfTheGameLog)
 // views alone, with each one's type as the inference found it. Two forwards
 // run themselves out in the first 300 cycles: each is found spent within 100
 // cycles (the window of pushes has to fill first). Elsewhere the estimate
-// stays within 2.5 % of stamina_max on average in these 700 cycles (2.0 %
-// when this was written, with the two forwards' fall before it was found
-// weighing on it; 1.5 % over the whole match).
+// stays within 1 % of stamina_max on average in these 700 cycles (0.3 %
+// when this was written; 2.0 % while a type learnt later left the player
+// with the default type's effort).
 TEST(FatigueModelTest, TheOpponentsAreFollowedFromTheViewsAlone)
 {
     const std::string folder = std::string(TEST_DATA_DIR) + "/coach/opponents";
@@ -230,7 +230,7 @@ TEST(FatigueModelTest, TheOpponentsAreFollowedFromTheViewsAlone)
     }
     ASSERT_GT(compared, 500);
     EXPECT_GT(of_other_types, 400);
-    EXPECT_LE(sum / compared, 0.025);
+    EXPECT_LE(sum / compared, 0.01);
     std::printf("opponents: %d of %d spent stretches found; %d samples, stamina error mean %.2f %%\n", found,
                 stretches, compared, 100.0 * sum / compared);
 }
