@@ -7,9 +7,9 @@
 #include "bench_support.h"
 
 #include "pelk/analysis/formation_estimator.h"
+#include "support/formation_fixture.h"
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,51 +19,14 @@
 
 namespace {
 
-std::vector<pelk::FormationSample> loadViews(bool& own_goal_left)
-{
-    std::vector<pelk::FormationSample> views;
-    gzFile in = gzopen(TEST_DATA_DIR "/analysis/formation/steady-442-left.txt.gz", "rb");
-    if (!in)
-        return views;
-    char line[4096];
-    while (gzgets(in, line, sizeof(line))) {
-        if (line[0] == '#') {
-            own_goal_left = std::strstr(line, "own_goal=right") == nullptr;
-            continue;
-        }
-        pelk::FormationSample s;
-        char* p = line;
-        char* end = nullptr;
-        s.cycle = std::strtol(p, &end, 10);
-        if (end == p)
-            continue;
-        p = end;
-        s.play_on = std::strtol(p, &p, 10) != 0;
-        s.ball.x = std::strtod(p, &p);
-        s.ball.y = std::strtod(p, &p);
-        while (s.count < 11) {
-            pelk::FormationSample::Player& pl = s.players[s.count];
-            pl.unum = static_cast<int>(std::strtol(p, &end, 10));
-            if (end == p)
-                break;
-            p = end;
-            pl.goalie = std::strtol(p, &p, 10) != 0;
-            pl.pos.x = std::strtod(p, &p);
-            pl.pos.y = std::strtod(p, &p);
-            ++s.count;
-        }
-        views.push_back(s);
-    }
-    gzclose(in);
-    return views;
-}
-
 const std::size_t kWarmUp = 1000;
 
 void formationAdd(benchmark::State& state)
 {
-    bool own_goal_left = true;
-    static const std::vector<pelk::FormationSample> views = loadViews(own_goal_left);
+    static const pelk_test::FormationFixture fixture =
+        pelk_test::readFormationFixture(TEST_DATA_DIR "/analysis/formation/steady-442-left.txt.gz");
+    const std::vector<pelk::FormationSample>& views = fixture.views;
+    const bool own_goal_left = fixture.own_goal_left;
     if (views.size() <= kWarmUp) {
         state.SkipWithError("formation fixture missing");
         return;

@@ -12,8 +12,7 @@
 // Exit status 0, or 2 when the fixture cannot be read.
 
 #include "pelk/analysis/formation_estimator.h"
-
-#include <zlib.h>
+#include "support/formation_fixture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,46 +20,6 @@
 #include <string>
 
 namespace {
-
-// One fixture line: "CYCLE PLAY_ON BX BY (UNUM GOALIE X Y)*". False when the
-// line is a comment or malformed.
-bool parseLine(const char* line, pelk::FormationSample& s)
-{
-    char* end = nullptr;
-    s.cycle = std::strtol(line, &end, 10);
-    if (end == line)
-        return false;
-    const char* p = end;
-    const long play_on = std::strtol(p, &end, 10);
-    if (end == p)
-        return false;
-    s.play_on = play_on != 0;
-    p = end;
-    s.ball.x = std::strtod(p, &end);
-    p = end;
-    s.ball.y = std::strtod(p, &end);
-    if (end == p)
-        return false;
-    p = end;
-    s.count = 0;
-    while (s.count < 11) {
-        pelk::FormationSample::Player& pl = s.players[s.count];
-        pl.unum = static_cast<int>(std::strtol(p, &end, 10));
-        if (end == p)
-            break;
-        p = end;
-        pl.goalie = std::strtol(p, &end, 10) != 0;
-        p = end;
-        pl.pos.x = std::strtod(p, &end);
-        p = end;
-        pl.pos.y = std::strtod(p, &end);
-        if (end == p)
-            return false;
-        p = end;
-        ++s.count;
-    }
-    return true;
-}
 
 void printEntry(const pelk::Formation& f, long cycle, bool first)
 {
@@ -92,30 +51,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: formation_replay FIXTURE[.gz] [--every N]\n");
         return 2;
     }
-    gzFile in = gzopen(path, "rb");
-    if (!in) {
+    const pelk_test::FormationFixture fixture = pelk_test::readFormationFixture(path);
+    if (!fixture.opened) {
         std::fprintf(stderr, "formation_replay: cannot read %s\n", path);
         return 2;
     }
-    char line[4096];
-    bool own_goal_left = true;
-    if (gzgets(in, line, sizeof(line)) && std::strstr(line, "own_goal=right"))
-        own_goal_left = false;
 
-    pelk::FormationEstimator estimator(own_goal_left);
-    pelk::FormationSample sample;
+    pelk::FormationEstimator estimator(fixture.own_goal_left);
     long next = -1;
     bool first = true;
-    long lines = 0, bad = 0;
     std::printf("[");
-    while (gzgets(in, line, sizeof(line))) {
-        if (line[0] == '#' || line[0] == '\n')
-            continue;
-        ++lines;
-        if (!parseLine(line, sample)) {
-            ++bad;
-            continue;
-        }
+    for (const pelk::FormationSample& sample : fixture.views) {
         const int changes = estimator.changes();
         estimator.add(sample);
         if (estimator.changes() != changes)
@@ -132,8 +78,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("]\n");
-    gzclose(in);
-    std::fprintf(stderr, "formation_replay: %ld views, %ld unreadable, %d shape changes\n", lines, bad,
+    std::fprintf(stderr, "formation_replay: %zu views, %ld unreadable, %d shape changes\n",
+                 fixture.views.size() + static_cast<std::size_t>(fixture.unreadable), fixture.unreadable,
                  estimator.changes());
     return 0;
 }

@@ -11,7 +11,7 @@
 
 #include "pelk/analysis/formation_estimator.h"
 
-#include "support/files.h"
+#include "support/formation_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,37 +33,11 @@ using pelk::FormationEstimator;
 using pelk::FormationSample;
 using pelk::Vector2D;
 
-struct Fixture {
-    bool own_goal_left = true;
-    std::vector<FormationSample> views;
-};
+using Fixture = pelk_test::FormationFixture;
 
 Fixture readFixture(const std::string& name)
 {
-    Fixture f;
-    std::istringstream in(pelk_test::readUnpacked(std::string(TEST_DATA_DIR) + "/analysis/formation/" + name));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
-        if (line[0] == '#') {
-            f.own_goal_left = line.find("own_goal=right") == std::string::npos;
-            continue;
-        }
-        std::istringstream fields(line);
-        FormationSample s;
-        int play_on = 0;
-        fields >> s.cycle >> play_on >> s.ball.x >> s.ball.y;
-        s.play_on = play_on != 0;
-        int goalie = 0;
-        while (s.count < 11 && fields >> s.players[s.count].unum >> goalie >> s.players[s.count].pos.x
-                                      >> s.players[s.count].pos.y) {
-            s.players[s.count].goalie = goalie != 0;
-            ++s.count;
-        }
-        f.views.push_back(s);
-    }
-    return f;
+    return pelk_test::readFormationFixture(std::string(TEST_DATA_DIR) + "/analysis/formation/" + name);
 }
 
 // The lines recognised, with the cycle, each time add() said they are new.

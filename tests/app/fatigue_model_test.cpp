@@ -171,27 +171,11 @@ TEST(FatigueModelTest, TheOpponentsAreFollowedFromTheViewsAlone)
     int found = 0;
     std::map<int, std::vector<std::pair<long, long>>> settling;  // per player: the cycles a stretch is being found in
     for (int unum = 2; unum <= 11; ++unum) {
-        long first = -1;
-        for (long cycle = 0; cycle <= 710; cycle += 10) {
-            const auto t = truth.find({cycle, unum});
-            const bool low = t != truth.end() && t->second.stamina < 1500.0;
-            if (low && first < 0) {
-                first = cycle;
-            } else if (!low && first >= 0) {
-                if (cycle - first >= 100) {
-                    ++stretches;
-                    settling[unum].push_back({first, first + 100});
-                    for (long c = first; c <= first + 100; c += 10) {
-                        if (estimate[unum].count(c) && estimate[unum][c] < 2500.0) {
-                            ++found;
-                            break;
-                        }
-                    }
-                }
-                first = -1;
+        // A stretch from first to end (exclusive): counted when 100 cycles or more.
+        const auto close = [&](long first, long end) {
+            if (end - first < 100) {
+                return;
             }
-        }
-        if (first >= 0 && 710 - first >= 100) {
             ++stretches;
             settling[unum].push_back({first, first + 100});
             for (long c = first; c <= first + 100; c += 10) {
@@ -200,6 +184,20 @@ TEST(FatigueModelTest, TheOpponentsAreFollowedFromTheViewsAlone)
                     break;
                 }
             }
+        };
+        long first = -1;
+        for (long cycle = 0; cycle <= 710; cycle += 10) {
+            const auto t = truth.find({cycle, unum});
+            const bool low = t != truth.end() && t->second.stamina < 1500.0;
+            if (low && first < 0) {
+                first = cycle;
+            } else if (!low && first >= 0) {
+                close(first, cycle);
+                first = -1;
+            }
+        }
+        if (first >= 0) {
+            close(first, 710);
         }
     }
     EXPECT_GE(stretches, 2);
