@@ -141,15 +141,13 @@ def fatigue_substitutions(run):
         return [(int(m.group(2)), int(m.group(1))) for m in map(TIRED.search, f) if m]
 
 
-def evaluate(run, args):
-    rcg, trace = os.path.join(run, 'match.rcg'), left_trace(run)
-    truth, params = game_log(rcg, 'r' if args.opponents else 'l')
-    params['types'] = type_efforts(rcg)
+def score(fatigue, truth, params, name, verbose=False):
+    """The estimates (report.json's {"UNUM": [[CYCLE, STAMINA, RECOVERY, CAPACITY], ...]})
+    against the truth of the game log: samples, errors, spent stretches found and kept, fresh
+    players taken for spent. Substitutions are counted by the caller."""
     stamina_max = params.get('stamina_max', 8000.0)
     capacity_max = params.get('stamina_capacity', 130600.0)
-    fatigue = estimates(args.coach, trace, truth, params, 0 if args.opponents else args.told,
-                        'opponent_fatigue' if args.opponents else 'fatigue')
-    r = dict(name=os.path.basename(os.path.normpath(run)), n=0, err=0.0, err_max=0.0, rec_max=0.0, cap_max=0.0,
+    r = dict(name=name, n=0, err=0.0, err_max=0.0, rec_max=0.0, cap_max=0.0,
              stretches=0, found=0, kept=0, rest=0, fresh=0, fresh_low=0, subs=0, subs_right=0)
     last_cycle = max(truth) if truth else 0
     for unum, samples in fatigue.items():
@@ -177,13 +175,23 @@ def evaluate(run, args):
             r['stretches'] += 1
             found = next((c for c in sorted(estimate) if first <= c <= first + WITHIN and estimate[c] < FOUND), None)
             if found is None:
-                if args.verbose:
+                if verbose:
                     print('  %s: player %d spent %d..%d not found' % (r['name'], u, first, last), file=sys.stderr)
                 continue
             r['found'] += 1
             rest = [c for c in estimate if found < c <= last]
             r['rest'] += len(rest)
             r['kept'] += sum(estimate[c] < FOUND for c in rest)
+    return r
+
+
+def evaluate(run, args):
+    rcg, trace = os.path.join(run, 'match.rcg'), left_trace(run)
+    truth, params = game_log(rcg, 'r' if args.opponents else 'l')
+    params['types'] = type_efforts(rcg)
+    fatigue = estimates(args.coach, trace, truth, params, 0 if args.opponents else args.told,
+                        'opponent_fatigue' if args.opponents else 'fatigue')
+    r = score(fatigue, truth, params, os.path.basename(os.path.normpath(run)), args.verbose)
     for cycle, unum in ([] if args.opponents else fatigue_substitutions(run)):
         # The players as the change found them: the game log's last show of a cycle is the
         # one after the changes made in it.

@@ -113,15 +113,21 @@ def load_estimates(run, side, explicit):
     if os.path.exists(own):
         with open(own) as f:
             return json.load(f), own
-    other = 'r' if side == 'l' else 'l'
-    for report in (os.path.join(run, 'coach_%s' % other, 'report.json'),
-                   os.path.join(run, 'coach_%s' % other, 'report', 'report.json')):
-        if os.path.exists(report):
-            with open(report) as f:
-                entries = json.load(f).get('opponent_formation')
-            if entries is not None:
-                return entries, report
+    report = coach_report(run, side)
+    if report:
+        with open(report) as f:
+            entries = json.load(f).get('opponent_formation')
+        if entries is not None:
+            return entries, report
     return None, None
+
+
+def coach_report(run, side):
+    """The report.json of the coach playing against side, or None."""
+    other = 'r' if side == 'l' else 'l'
+    return next((r for r in (os.path.join(run, 'coach_%s' % other, 'report.json'),
+                             os.path.join(run, 'coach_%s' % other, 'report', 'report.json'))
+                 if os.path.exists(r)), None)
 
 
 def percentile(values, q):
@@ -205,11 +211,8 @@ def stamina_scores(run, side):
     """The coach's "opponent_fatigue" (its report, the coach of the other side) against the
     game log's truth of side: samples, the sum of stamina errors (share of stamina_max),
     spent stretches and those found, as fatigue-eval.py counts them. None without both."""
-    other = 'r' if side == 'l' else 'l'
     rcg = os.path.join(run, 'match.rcg')
-    report = next((r for r in (os.path.join(run, 'coach_%s' % other, 'report.json'),
-                               os.path.join(run, 'coach_%s' % other, 'report', 'report.json'))
-                   if os.path.exists(r)), None)
+    report = coach_report(run, side)
     if not report or not os.path.exists(rcg):
         return None
     with open(report) as f:
@@ -218,23 +221,9 @@ def stamina_scores(run, side):
         return None
     fe = fatigue_eval()
     truth, params = fe.game_log(rcg, side)
-    stamina_max = params.get('stamina_max', 8000.0)
-    n, err, stretches, found = 0, 0.0, 0, 0
-    last_cycle = max(truth) if truth else 0
-    for unum, samples in fatigue.items():
-        u = int(unum)
-        estimate = {}
-        for cycle, stamina, _, _ in samples:
-            estimate[cycle] = stamina
-            now, before = truth.get(cycle, {}).get(u), truth.get(cycle - 1, {}).get(u)
-            if not now or not before or now[0] != before[0] or now[4] > before[4] + 1e-6 or now[3] > before[3] + 1e-9:
-                continue
-            n += 1
-            err += abs(stamina - now[1]) / stamina_max
-        for first, _ in fe.spent_stretches(truth, u, last_cycle):
-            stretches += 1
-            found += any(first <= c <= first + fe.WITHIN and estimate[c] < fe.FOUND for c in estimate)
-    return {'stamina_samples': n, 'stamina_error_sum': err, 'spent': stretches, 'spent_found': found}
+    r = fe.score(fatigue, truth, params, os.path.basename(os.path.normpath(run)))
+    return {'stamina_samples': r['n'], 'stamina_error_sum': r['err'], 'spent': r['stretches'],
+            'spent_found': r['found']}
 
 
 # ---------- report ----------
