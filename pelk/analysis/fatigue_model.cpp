@@ -156,7 +156,16 @@ bool FatigueModel::heardRecovery(int unum, double recovery, double tolerance)
     return true;
 }
 
-double FatigueModel::spentPower(const State& s, const SeenPlayer& before, const SeenPlayer& p) const
+FatigueModel::Stride FatigueModel::strideOf(const SeenPlayer& before, const SeenPlayer& p)
+{
+    Stride d;
+    d.moved = p.pos - before.pos;
+    d.gained = d.moved - before.vel;
+    d.dir = std::fabs(AngleDeg::normalize_angle(d.gained.th() - before.body));
+    return d;
+}
+
+double FatigueModel::spentPower(const State& s, const Stride& d, const SeenPlayer& before, const SeenPlayer& p) const
 {
     const ServerParam& param = ServerParam::instance();
     const PlayerType* t = typeOf(s.type);
@@ -167,14 +176,13 @@ double FatigueModel::spentPower(const State& s, const SeenPlayer& before, const 
     // pushes along the body as it was at the start of the step, turned by the
     // dash direction, whose rate (1 straight ahead, side_dash_rate sideways,
     // back_dash_rate backwards) scales the push but not what it costs.
-    const Vector2D moved = p.pos - before.pos;
+    const Vector2D& moved = d.moved;
     if (placedByReferee(moved, p, *t)) {
         // He pushed toward the ball as hard as he could: a player who only
         // stands is not moved at all.
         return std::min(std::fabs(param.maxDashPower()), s.stamina + t->extraStamina());
     }
-    const Vector2D gained = moved - before.vel;
-    const double gain = gained.r();
+    const double gain = d.gained.r();
     // A body that turned either turned (no dash) or dashed on legs of unequal
     // stamina: then only a gain beyond any noise counts.
     const bool turned = std::fabs(AngleDeg::normalize_angle(p.body - before.body)) > 1.0;
@@ -182,7 +190,7 @@ double FatigueModel::spentPower(const State& s, const SeenPlayer& before, const 
     if (gain <= noise) {
         return 0.0;
     }
-    const double dir = std::fabs(AngleDeg::normalize_angle(gained.th() - before.body));
+    const double dir = d.dir;
     double power = gain / (s.effort * t->dashPowerRate() * dashDirectionRate(dir));
     // At the type's top speed the server cut the gain: the dash was at least
     // as strong as seen; a player pushing at top speed is taken to push fully.
@@ -326,11 +334,12 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
             fresh(s, s.type);
             s.known = true;
         } else if (step.one_step && before && finite(*before)) {
-            const double share = pushShare(s, *before, *p);
+            const Stride d = strideOf(*before, *p);
+            const double share = pushShare(s, d, *p);
             if (share >= 0.0) {
                 M_pushes[p->unum - 1].add(share);
             }
-            serverStaminaStep(s, spentPower(s, *before, *p));
+            serverStaminaStep(s, spentPower(s, d, *before, *p));
         }
     }
     if (step.one_step) {
@@ -338,7 +347,7 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
     }
 }
 
-double FatigueModel::pushShare(const State& s, const SeenPlayer& before, const SeenPlayer& p) const
+double FatigueModel::pushShare(const State& s, const Stride& d, const SeenPlayer& p) const
 {
     const ServerParam& param = ServerParam::instance();
     const PlayerType* t = typeOf(s.type);
@@ -346,19 +355,19 @@ double FatigueModel::pushShare(const State& s, const SeenPlayer& before, const S
     if (!t || full <= 0.0) {
         return -1.0;
     }
-    const Vector2D moved = p.pos - before.pos;
+    const Vector2D& moved = d.moved;
     if (placedByReferee(moved, p, *t)) {
         return -1.0;
     }
     const double speed = moved.r();
-    const double gain = (moved - before.vel).r();
+    const double gain = d.gained.r();
     // Faster than the type can run, or a gain beyond a full push and its
     // noise: moved by something else than a dash.
     if (speed > t->playerSpeedMax() * (1.0 + 2.0 * param.playerRand()) + 0.05
         || gain > full * 1.5 + param.playerRand() * speed) {
         return -1.0;
     }
-    const double dir = std::fabs(AngleDeg::normalize_angle((moved - before.vel).th() - before.body));
+    const double dir = d.dir;
     // The gain of one step, or the speed held: a speed v kept up needs a push
     // of (1 - decay) v each step, whatever the noise did to the gain.
     const double held = speed * (1.0 - t->playerDecay());

@@ -87,11 +87,19 @@ private:
     void fresh(State& s, int type) const;
     // Brings the estimates within what the own players said since the last view.
     void takeHeard(const AudioMemory& heard);
-    double spentPower(const State& s, const SeenPlayer& before, const SeenPlayer& p) const;
+    // One player's step from the view before to this one, worked out once
+    // for both readings of it below.
+    struct Stride {
+        Vector2D moved;   // the displacement
+        Vector2D gained;  // the displacement beyond the velocity he had
+        double dir;       // gained's direction off the body before, 0..180 degrees
+    };
+    static Stride strideOf(const SeenPlayer& before, const SeenPlayer& p);
+    double spentPower(const State& s, const Stride& d, const SeenPlayer& before, const SeenPlayer& p) const;
     void serverStaminaStep(State& s, double spent) const;
     // The step's push as a share of the type's strongest; negative for a
     // step no dash explains (a player placed by the referee, a collision).
-    double pushShare(const State& s, const SeenPlayer& before, const SeenPlayer& p) const;
+    double pushShare(const State& s, const Stride& d, const SeenPlayer& p) const;
     // Brings each estimate within what the recorded pushes allow.
     void applyPushBounds();
 

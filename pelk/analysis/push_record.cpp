@@ -20,18 +20,28 @@ void PushRecord::add(double share)
 double PushRecord::strongest(int last) const
 {
     const int n = std::min(std::max(last, 0), M_count);
+    if (n < 2) {
+        return 0.0;
+    }
+    // The latest n shares lie in at most two runs of the ring: the one
+    // ending before M_next and, when it wraps, the one ending at WINDOW.
     float first = 0.0f;
     float second = 0.0f;
-    for (int i = 1; i <= n; ++i) {
-        const float s = M_share[static_cast<std::size_t>((M_next - i + WINDOW) % WINDOW)];
-        if (s > first) {
-            second = first;
-            first = s;
-        } else if (s > second) {
-            second = s;
+    const auto take = [&first, &second](const float* from, const float* to) {
+        for (const float* p = from; p != to; ++p) {
+            const float s = *p;
+            if (s > first) {
+                second = first;
+                first = s;
+            } else if (s > second) {
+                second = s;
+            }
         }
-    }
-    return n >= 2 ? second : 0.0;
+    };
+    const int head = std::min(n, M_next);
+    take(M_share.data() + (M_next - head), M_share.data() + M_next);
+    take(M_share.data() + (WINDOW - (n - head)), M_share.data() + WINDOW);
+    return second;
 }
 
 int PushRecord::countAtLeast(double share) const

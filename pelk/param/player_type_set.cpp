@@ -40,7 +40,11 @@ bool PlayerTypeSet::insert(const PlayerType& type)
         std::cerr << "player types over flow" << std::endl;
         return false;
     }
-    return M_player_type_map.emplace(type.id(), type).second;
+    const auto inserted = M_player_type_map.emplace(type.id(), type);
+    if (inserted.second && type.id() < DIRECT_IDS) {
+        M_direct[static_cast<std::size_t>(type.id())] = &inserted.first->second;
+    }
+    return inserted.second;
 }
 
 const PlayerType* PlayerTypeSet::lookup(int id) const
@@ -54,6 +58,9 @@ const PlayerType* PlayerTypeSet::lookup(int id) const
 
 const PlayerType* PlayerTypeSet::find(int id) const
 {
+    if (id >= 0 && id < DIRECT_IDS) {
+        return M_direct[static_cast<std::size_t>(id)];
+    }
     const auto it = M_player_type_map.find(id);
     return it == M_player_type_map.end() ? nullptr : &it->second;
 }

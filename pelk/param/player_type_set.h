@@ -1,6 +1,7 @@
 #ifndef PELK_PARAM_PLAYER_TYPE_SET_H
 #define PELK_PARAM_PLAYER_TYPE_SET_H
 
+#include <array>
 #include <map>
 
 #include "pelk/param/player_type.h"
@@ -52,6 +53,10 @@ private:
     PlayerTypeSet& operator=(const PlayerTypeSet&) = delete;
 
     std::map<int, PlayerType> M_player_type_map;
+    // The stored types of the lower ids, for a lookup without a search (the
+    // analyses ask for a player's type every view). The map's nodes stay put.
+    static constexpr int DIRECT_IDS = 64;
+    std::array<const PlayerType*, DIRECT_IDS> M_direct{};
     bool M_default_from_server = false;
 };
 
