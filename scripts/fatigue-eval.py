@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """How well the coach's fatigue model follows the truth of the server's game log.
 
-    scripts/fatigue-eval.py [--coach build/kestro_coach] [--told N] RUN_DIR...
+    scripts/fatigue-eval.py [--coach build/kestro_coach] [--told N] [--type_inference I] RUN_DIR...
 
 A RUN_DIR is a run of the match runner with a game log (match.rcg, written with
 --game-log) and the left coach's trace (coach_l.trace, or coach_l/KESTRO_base-coachMAT.log).
@@ -62,7 +62,7 @@ def told(trace, out_path, truth, params, every):
                 out.write('%d 262144 T (hear %d (p "%s" %d) "s%sr%s")\n' % (cycle, cycle, team, unum, s, r))
 
 
-def estimates(coach, trace, truth=None, params=None, every=0, key='fatigue'):
+def estimates(coach, trace, truth=None, params=None, every=0, key='fatigue', options=()):
     tmp = tempfile.mkdtemp(prefix='fatigue-eval-')
     try:
         if every > 0:
@@ -70,7 +70,7 @@ def estimates(coach, trace, truth=None, params=None, every=0, key='fatigue'):
             told(trace, path, truth, params, every)
             trace = path
         subprocess.run([coach, '--replay', trace, '--version', str(protocol_version(trace)), '--log_dir', tmp,
-                        '--report', tmp + '/report'],
+                        '--report', tmp + '/report'] + list(options),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(os.path.join(tmp, 'report', 'report.json')) as f:
             return json.load(f).get(key, {})
@@ -190,7 +190,8 @@ def evaluate(run, args):
     truth, params = game_log(rcg, 'r' if args.opponents else 'l')
     params['types'] = type_efforts(rcg)
     fatigue = estimates(args.coach, trace, truth, params, 0 if args.opponents else args.told,
-                        'opponent_fatigue' if args.opponents else 'fatigue')
+                        'opponent_fatigue' if args.opponents else 'fatigue',
+                        ['--type_inference', args.type_inference] if args.type_inference else [])
     r = score(fatigue, truth, params, os.path.basename(os.path.normpath(run)), args.verbose)
     for cycle, unum in ([] if args.opponents else fatigue_substitutions(run)):
         # The players as the change found them: the game log's last show of a cycle is the
@@ -223,6 +224,9 @@ def main():
                     help='each own player says his stamina and recovery every N cycles (from the game log)')
     ap.add_argument('--verbose', action='store_true', help='list the stretches missed and each substitution')
     ap.add_argument('--opponents', action='store_true', help="the opponents' estimates against the right team")
+    ap.add_argument('--type_inference', choices=('classic', 'motion'),
+                    help="the replay's type inference (by default the trace header's, when the header is "
+                         "this program's, else the coach's default)")
     ap.add_argument('runs', nargs='+')
     args = ap.parse_args()
     print('| match | samples | stamina error mean | stamina error max | recovery error max | capacity error max '
