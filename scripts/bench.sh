@@ -56,7 +56,11 @@ else
   echo "== round trip and memory in a live match (fake server on loopback)"
   pin_args=()
   [ "$pin" = none ] || pin_args=(--pin "$pin")
+  # The coach as it plays a match with every analysis on. (With --report it
+  # also keeps the series the report draws, which grow with the match.)
   build/pelk_round_trip "${pin_args[@]}" --coach build/kestro_coach --trace "$trace" \
+    --coach-option --type_inference=motion --coach-option --substitutions=fatigue,cards \
+    --coach-option --announce=formation \
     --coach-output "$out/coach_output.txt" | tee "$out/round_trip.txt"
   add_rows "$out/round_trip.txt"
 fi

@@ -133,6 +133,7 @@ bool CoachAgent::initImpl(CmdLineParser& cmd_parser)
         return false;
     }
     M_trace_header = TraceHeader::make(programName(), M_config.version(), coach_options);
+    M_report.keepSeries(!M_config.reportDir().empty());
 
     if (M_config.typeInference() == "motion") {
         M_worldmodel.setTypeInference(std::make_unique<MotionTypeAnalyzer>(M_config.version() >= 13.0));

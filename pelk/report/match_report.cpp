@@ -139,7 +139,7 @@ void MatchReport::observe(const GlobalWorldModel& world)
     }
 
     const GameTime& now = world.time();
-    if (M_formation_model && M_formation_model->known() && now.stopped == 0 && now.cycle % FORMATION_EVERY == 0
+    if (M_keep_series && M_formation_model && M_formation_model->known() && now.stopped == 0 && now.cycle % FORMATION_EVERY == 0
         && (M_formations.empty() || M_formations.back().cycle != now.cycle)) {
         M_formations.push_back(M_formation_model->current());
         M_formations.back().cycle = now.cycle;
@@ -153,7 +153,7 @@ void MatchReport::observe(const GlobalWorldModel& world)
             }
         }
         for (std::size_t team = 0; team < M_fatigue.size(); ++team) {
-            if (!M_fatigue_models[team]) {
+            if (!M_keep_series || !M_fatigue_models[team]) {
                 continue;
             }
             for (int unum = 1; unum <= 11; ++unum) {

@@ -52,6 +52,13 @@ public:
     // Takes the latest view in: the players' positions into the bins, both
     // teams' fatigue, the opponents' types that became known.
     void observe(const GlobalWorldModel& world);
+    // Whether the series over the match are kept: both teams' fatigue every
+    // FATIGUE_EVERY cycles and the opponents' formation every
+    // FORMATION_EVERY. The written report draws them; they grow with the
+    // match (about 0.6 MB over 6000 cycles), everything else the report holds
+    // grows only with events. On by default; the agent keeps them when it is
+    // to write the report.
+    void keepSeries(bool keep) { M_keep_series = keep; }
 
     // The short summary, one topic per line.
     void printSummary(std::ostream& os) const;
@@ -123,6 +130,7 @@ private:
     SideId M_side = NEUTRAL;
     long M_last_cycle = 0;
     long M_last_fatigue_cycle = -1;
+    bool M_keep_series = true;
     std::vector<OwnType> M_own;
     std::vector<OpponentChange> M_opponents;
     std::array<bool, 11> M_waiting{};  // the latest change of that opponent is not known yet

@@ -6,6 +6,7 @@
 
 #include "pelk/world/global_world_model.h"
 #include "pelk/analysis/fatigue_model.h"
+#include "pelk/analysis/opponent_formation.h"
 #include "pelk/report/match_report.h"
 #include "pelk/param/server_param.h"
 
@@ -14,6 +15,7 @@
 #include "support/files.h"
 #include "support/output_capture.h"
 #include "support/temp_dir.h"
+#include "support/trace_replay.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -48,6 +51,22 @@ std::string replayedPage(const pelk_test::TempDir& dir)
         return "";
     }
     return pelk_test::readText(dir.file("report/report.html"));
+}
+
+// report.json's top-level entries, each key with the text of its value
+// (written one per line: {\n "KEY": VALUE,\n "KEY": VALUE\n}).
+std::map<std::string, std::string> topLevelEntries(const std::string& json)
+{
+    std::map<std::string, std::string> entries;
+    std::string::size_type at = json.find("\n \"");
+    while (at != std::string::npos) {
+        const std::string::size_type key_end = json.find("\": ", at + 3);
+        std::string::size_type next = json.find(",\n \"", key_end);
+        const std::string::size_type value_end = next == std::string::npos ? json.rfind("\n}") : next;
+        entries[json.substr(at + 3, key_end - at - 3)] = json.substr(key_end + 3, value_end - key_end - 3);
+        at = next == std::string::npos ? next : next + 1;
+    }
+    return entries;
 }
 
 // Every match of pattern's first group in text, in order.
@@ -248,6 +267,59 @@ TEST(MatchReportTest, TheTimeAxisIsLabelledInCyclesAndMatchTime)
         EXPECT_NE(timeline.find("<li>cycle " + std::to_string(c.last) + " (" + c.match_time + "): play mode time_over</li>"),
                   std::string::npos);
     }
+}
+
+// The series over the match (fatigue every few cycles, the formation every
+// fifty) are what grows with it: without them the report holds the same
+// summary, and nothing of them.
+TEST(MatchReportTest, WithoutTheSeriesOnlyTheSeriesAreMissing)
+{
+    const pelk_test::TempDir dir;
+    const std::string trace = dir.file("match.log");
+    ASSERT_TRUE(pelk_test::unpack(std::string(TEST_DATA_DIR) + "/coach/motion-real/KESTRO_base-coachMAT.log.gz", trace));
+    pelk_test::TraceReplay replay(13.0);
+    pelk::GlobalWorldModel& world = replay.world();
+    const auto& own = world.addAnalysis(std::make_unique<pelk::FatigueModel>(pelk::FatigueModel::Team::OWN));
+    const auto& theirs = world.addAnalysis(std::make_unique<pelk::FatigueModel>(pelk::FatigueModel::Team::OPPONENTS));
+    const auto& formation = world.addAnalysis(std::make_unique<pelk::OpponentFormation>());
+    pelk::MatchReport kept;
+    pelk::MatchReport dropped;
+    dropped.keepSeries(false);
+    for (pelk::MatchReport* report : {&kept, &dropped}) {
+        report->follow(&own, &theirs, &formation);
+        report->setTeam("KESTRO_base", pelk::LEFT);
+    }
+    pelk::TraceReader reader;
+    ASSERT_TRUE(reader.open(trace));
+    {
+        const pelk_test::OutputCapture quiet;
+        while (reader.next()) {
+            if (reader.isServerMessage()) {
+                replay.message(reader.text().c_str());
+                if (reader.text().rfind("(see_global ", 0) == 0) {
+                    kept.observe(world);
+                    dropped.observe(world);
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(formation.known());
+    std::ostringstream with;
+    std::ostringstream without;
+    kept.writeJson(with);
+    dropped.writeJson(without);
+    const std::map<std::string, std::string> with_entries = topLevelEntries(with.str());
+    std::map<std::string, std::string> without_entries = topLevelEntries(without.str());
+    EXPECT_EQ(with_entries.at("fatigue").rfind("{\n  \"1\": [[", 0), 0u);
+    EXPECT_EQ(with_entries.at("opponent_fatigue").rfind("{\n  \"1\": [[", 0), 0u);
+    EXPECT_EQ(with_entries.at("opponent_formation").rfind("[\n  {\"cycle\": ", 0), 0u);
+    EXPECT_EQ(without_entries.at("fatigue"), "{}");
+    EXPECT_EQ(without_entries.at("opponent_fatigue"), "{}");
+    EXPECT_EQ(without_entries.at("opponent_formation"), "[]");
+    for (const char* key : {"fatigue", "opponent_fatigue", "opponent_formation"}) {
+        without_entries[key] = with_entries.at(key);
+    }
+    EXPECT_EQ(without_entries, with_entries);
 }
 
 // Team names, play modes and evidence come from outside: on the page they
