@@ -19,8 +19,12 @@ const long kRefitEvery = 25;
 const double kMinViews = 60.0;
 // ... and while he was seen in the last this many play-on views.
 const long kSeenWithin = 100;
+// A player nearly always at the ball is seldom seen in position: once the
+// memory is kBusyAfter views old, kBusyViews of his are enough. So few views
+// give his follow as the prior's, and his home is seen ahead of where it is
+// however many there are; waiting for more only keeps the team unknown.
 const long kBusyAfter = 120;
-const double kBusyViews = 20.0;
+const double kBusyViews = 10.0;
 const int kMinFieldPlayers = 6;
 // A team holds no shape when its players (the one at the ball aside) keep
 // further than kShapelessScale from their fits on the median (m), or do not
@@ -49,9 +53,12 @@ const double kBallLag = 15.0;
 // A player on the move is on his way somewhere: a view weighs
 // 1 / (1 + (speed / kSettledSpeed)²), speed in metres per cycle.
 const double kSettledSpeed = 0.3;
-// Weight of the follow factor's prior, in m² of ball spread: with a ball that
-// stays put the follow cannot be seen, and is drawn toward the prior.
-const double kFollowPrior = 9.0;
+// Weight of the follow factor's prior, in m² of ball spread summed over
+// views (20 views of a ball 10 m from its mean). A follow is seen only with
+// the ball moving about: in a memory of few views, or of a player seen only
+// while the ball was in one area (he is at it when it comes his way), it
+// stays near the prior; a full memory outweighs it.
+const double kFollowPrior = 2000.0;
 // Huber: residuals beyond max(kHuberMin, kHuberScale * running mean) weigh less.
 const double kHuberMin = 2.5;
 const double kHuberScale = 1.5;
@@ -137,14 +144,14 @@ double lineDepth(const FieldDepths& f, const bool brk[], int k, int end)
     return sum / (last - first + 1);
 }
 
-// No line holds more than kMaxInLine players: a longer one is cut at its
-// widest gap. Returns the breaks added.
-int cutLongLines(const FieldDepths& f, bool brk[])
+// No line of the first n players holds more than kMaxInLine of them: a
+// longer one is cut at its widest gap. Returns the breaks added.
+int cutLongLines(const FieldDepths& f, int n, bool brk[])
 {
     int added = 0;
-    for (int begin = 0; begin < f.n;) {
+    for (int begin = 0; begin < n;) {
         int end = begin;
-        while (end < f.n - 1 && !brk[end])
+        while (end < n - 1 && !brk[end])
             ++end;
         if (end - begin + 1 > kMaxInLine) {
             int widest = begin;
@@ -167,9 +174,12 @@ int cutLongLines(const FieldDepths& f, bool brk[])
 //
 // Busy players in front of all the others (a striker who is nearly always at
 // the ball) are seen well ahead of their homes, by no telling how much: they
-// join the front line when that line is already a forward line (kForwardLine
-// or more ahead of the back line), else they make a line of their own. The
-// others are split where a gap is at least a share of their depth spread.
+// join the front line when that line is already a forward line (its deepest
+// player kForwardLine or more ahead of the back line), else they make a line
+// of their own. Front players who chase the ball are seen ahead of their
+// homes, never behind: the deepest of them tells best how far ahead their
+// line is. The others are split where a gap is at least a share of their
+// depth spread.
 int splitLines(const FieldDepths& f, const int holds[], bool brk[])
 {
     const int n = f.n;
@@ -187,12 +197,17 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
         breaks += brk[k];
     }
+    // The back line is measured once it holds no more than kMaxInLine.
+    breaks += cutLongLines(f, m, brk);
     if (m < n) {
-        const double ahead = lineDepth(f, brk, m - 1, m) - lineDepth(f, brk, 0, m);
+        int front = m - 1;  // the deepest player of the front line
+        while (front > 0 && !brk[front - 1])
+            --front;
+        const double ahead = f.depth[front] - lineDepth(f, brk, 0, m);
         brk[m - 1] = breaks == 0 || ahead < kForwardLine - holds[m - 1] * kForwardHold;
         breaks += brk[m - 1];
+        breaks += cutLongLines(f, n, brk);
     }
-    breaks += cutLongLines(f, brk);
     while (breaks > kMaxLines - 1) {  // the narrowest break goes
         int narrowest = -1;
         for (int k = 0; k + 1 < n; ++k)
@@ -421,8 +436,10 @@ FormationEstimator::Fit FormationEstimator::solve(const Sums& s, const Vector2D&
     const double vby = std::max(0.0, s.byby / s.w - mby * mby);
     const double cx = s.bxx / s.w - mbx * mx;
     const double cy = s.byy / s.w - mby * my;
-    fit.follow.x = std::max(-0.2, std::min(1.2, (cx + kFollowPrior * prior.x) / (vbx + kFollowPrior)));
-    fit.follow.y = std::max(-0.2, std::min(1.2, (cy + kFollowPrior * prior.y) / (vby + kFollowPrior)));
+    // (per unit of view weight, as vbx and vby are)
+    const double prior_weight = kFollowPrior / std::max(s.w, 1.0);
+    fit.follow.x = std::max(-0.2, std::min(1.2, (cx + prior_weight * prior.x) / (vbx + prior_weight)));
+    fit.follow.y = std::max(-0.2, std::min(1.2, (cy + prior_weight * prior.y) / (vby + prior_weight)));
     fit.home.x = mx - fit.follow.x * mbx;
     fit.home.y = my - fit.follow.y * mby;
     fit.valid = true;

@@ -57,14 +57,19 @@ struct Formation {
 // the ball, or within 3 m of it, is left out (he is after the ball, not in
 // position); the views after it count less until he has had time to get
 // back, so do the views where he runs, and those far from his fit (Huber).
+// How far a player follows the ball is seen only with the ball moving about:
+// it is drawn toward what was known of it before (his last shape's, or a
+// default) by a fixed weight that a full memory outweighs and a young one,
+// or one of a player seen with the ball in one area only, does not.
 //
 // The lines come from the gaps between the players' home depths (distance
 // from their own goal) against the depth spread of the team: 2 to 5 lines, a
 // line may hold one player. A striker who is nearly always at the ball is
 // never seen at his home, only ahead of it: he joins the line behind him when
-// that line is already a forward line, else he is a line of his own. No list
-// of known formations is used. New lines stand once three refits in a row
-// found them (two right after a change of shape).
+// that line is already a forward line (even its deepest player far ahead of
+// the back line), else he is a line of his own. No list of known formations
+// is used. New lines stand once three refits in a row found them (two right
+// after a change of shape).
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same

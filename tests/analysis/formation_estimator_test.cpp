@@ -188,25 +188,47 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
     }
 }
 
-// 4-2-3-1 until cycle 2500, 3-5-2 from then on.
+// A team that switches its shape: its old lines until the switch, then no
+// lines but the new ones, within 400 cycles, and the old shape forgotten
+// once. The 4-2-3-1 becomes a 3-5-2 at cycle 2500. The 5-4-1 becomes a
+// 4-3-2-1 at the kick-off of the second half (cycle 1500, the fixture ends
+// at 2000): its two new attacking midfielders chase the ball often and, in
+// the few views after the change, are seen ahead of their homes; the lone
+// striker in front of them, nearly always at the ball, must not be taken
+// into their line ("4-3-3").
 TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
 {
-    const Fixture f = readFixture("switch-4231-352-right.txt.gz");
-    FormationEstimator estimator(f.own_goal_left);
-    const Changes changes = replay(estimator, f.views);
-    ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes[0].second, "4-2-3-1");
-    const auto after = std::find_if(changes.begin(), changes.end(),
-                                    [](const std::pair<long, std::string>& c) { return c.first >= 2500; });
-    ASSERT_NE(after, changes.end());
-    EXPECT_EQ(std::count_if(changes.begin(), after,
-                            [](const std::pair<long, std::string>& c) { return c.second != "4-2-3-1"; }),
-              0);
-    const auto recognised = std::find_if(after, changes.end(),
-                                         [](const std::pair<long, std::string>& c) { return c.second == "3-5-2"; });
-    ASSERT_NE(recognised, changes.end());
-    EXPECT_LE(recognised->first, 2900);
-    EXPECT_EQ(estimator.changes(), 1);
+    struct Case {
+        const char* fixture;
+        const char* before;
+        long at;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"switch-4231-352-right.txt.gz", "4-2-3-1", 2500, "3-5-2"},
+        {"switch-541-4321-right.txt.gz", "5-4-1", 1500, "4-3-2-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const Fixture f = readFixture(c.fixture);
+        ASSERT_GT(f.views.size(), 1000u);
+        FormationEstimator estimator(f.own_goal_left);
+        const Changes changes = replay(estimator, f.views);
+        ASSERT_FALSE(changes.empty());
+        EXPECT_EQ(changes[0].second, c.before);
+        const auto after = std::find_if(changes.begin(), changes.end(),
+                                        [&c](const std::pair<long, std::string>& e) { return e.first >= c.at; });
+        EXPECT_EQ(std::count_if(changes.begin(), after,
+                                [&c](const std::pair<long, std::string>& e) { return e.second != c.before; }),
+                  0);
+        ASSERT_NE(after, changes.end());
+        EXPECT_EQ(after->second, c.after);  // the first news after the switch
+        EXPECT_LE(after->first, c.at + 400);
+        EXPECT_EQ(std::count_if(after, changes.end(),
+                                [&c](const std::pair<long, std::string>& e) { return e.second != c.after; }),
+                  0);
+        EXPECT_EQ(estimator.changes(), 1);
+    }
 }
 
 // Only some players move: the 4-1-4-1 becomes a 4-5-1 at cycle 700, the
