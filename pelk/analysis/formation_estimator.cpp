@@ -92,8 +92,12 @@ const int kMaxFrontBusy = 3;
 const double kForwardLine = 24.0;
 // Metres by which current lines hold against a gap that would change them,
 // and against a front line's distance that would change a busy striker's line.
+// The latter is small: the first lines are often drawn before a striker is
+// known to be busy, and a wide hold would keep such a first guess for good
+// (the front line of a 3-4-2-1 stands 23 m ahead of the back line, that of a
+// 3-4-3 27 m, both a little less as estimated).
 const double kLineHold = 1.0;
-const double kForwardHold = 3.0;
+const double kForwardHold = 0.5;
 // Field limits, with a margin: beyond them a position is not a player's.
 const double kFieldX = 57.5;
 const double kFieldY = 39.0;

@@ -84,6 +84,13 @@ const Shape k4141 = {"4-1-4-1",
                      {"goalie", "defender", "defender", "defender", "defender", "midfielder", "midfielder",
                       "midfielder", "midfielder", "midfielder", "forward"}};
 
+// A shape the harness does not play (a copy of it with more shapes did).
+const Shape k3421 = {"3-4-2-1",
+                     {{-50, 0}, {-36, -12}, {-37, 0}, {-36, 12}, {-22, -22}, {-23, -7}, {-23, 7}, {-22, 22},
+                      {-13, -9}, {-13, 9}, {-5, 0}},
+                     {"goalie", "defender", "defender", "defender", "midfielder", "midfielder", "midfielder",
+                      "midfielder", "midfielder", "midfielder", "forward"}};
+
 FormationSample::Player* find(FormationSample& s, int unum);
 
 Vector2D spotOf(const Shape& shape, int unum, bool own_goal_left)
@@ -147,6 +154,27 @@ TEST(FormationEstimatorTest, FindsLinesRolesAndHomesOfRealMatches)
         replay(estimator, f.views, c.until);
         ASSERT_TRUE(estimator.known());
         expectShape(estimator.current(), *c.shape, f.own_goal_left);
+    }
+}
+
+// Two attacking midfielders behind a lone striker who is nearly always at the
+// ball (3-4-2-1, followers by role). The first estimate, made before he was
+// known to be busy, has him in their line ("3-4-3"); once their line is seen
+// to be no forward line he is a line of his own, and stays so: the first
+// estimate is not held against what came after it.
+TEST(FormationEstimatorTest, AnEarlyWrongLineOfTheStrikerIsNotHeld)
+{
+    const Fixture f = readFixture("steady-3421-right.txt.gz");
+    ASSERT_GT(f.views.size(), 1000u);
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, f.views);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().second, "3-4-2-1");
+    EXPECT_LT(changes.back().first, 500);
+    const Formation& shape = estimator.current();
+    for (int unum = 1; unum <= 11; ++unum) {
+        SCOPED_TRACE("unum " + std::to_string(unum));
+        EXPECT_STREQ(pelk::formationRoleName(shape.players[unum - 1].role), k3421.roles[unum - 1]);
     }
 }
 
