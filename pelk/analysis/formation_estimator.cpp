@@ -180,7 +180,8 @@ int cutLongLines(const FieldDepths& f, int n, bool brk[])
 // the ball) are seen well ahead of their homes, by no telling how much: they
 // join the front line when that line is already a forward line (its deepest
 // player kForwardLine or more ahead of the back line), else they make a line
-// of their own. Front players who chase the ball are seen ahead of their
+// of their own; among themselves they are split by the same gaps as the
+// others. Front players who chase the ball are seen ahead of their
 // homes, never behind: the deepest of them tells best how far ahead their
 // line is. The others are split where a gap is at least a share of their
 // depth spread.
@@ -210,6 +211,12 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         const double ahead = f.depth[front] - lineDepth(f, brk, 0, m);
         brk[m - 1] = breaks == 0 || ahead < kForwardLine - holds[m - 1] * kForwardHold;
         breaks += brk[m - 1];
+        // Among themselves the busy players split as the others do: a second
+        // striker behind the striker (4-4-1-1) is a line of his own.
+        for (int k = m; k + 1 < n; ++k) {
+            brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
+            breaks += brk[k];
+        }
         breaks += cutLongLines(f, n, brk);
     }
     while (breaks > kMaxLines - 1) {  // the narrowest break goes

@@ -178,6 +178,27 @@ TEST(FormationEstimatorTest, AnEarlyWrongLineOfTheStrikerIsNotHeld)
     }
 }
 
+// A 3-5-2 becomes a 4-4-1-1 at cycle 1800 (the fixture starts at 1000, ends
+// at 2600). The second striker and the striker ahead of him are both nearly
+// always at the ball: they were taken as one line ("4-4-2") for 600 cycles.
+// (On the way a mixed 3-5-1-1 still shows for a while: the old shape is not
+// yet forgotten when the strikers split.)
+TEST(FormationEstimatorTest, TwoBusyStrikersOneBehindTheOtherAreTwoLines)
+{
+    const Fixture f = readFixture("switch-352-4411-right.txt.gz");
+    ASSERT_GT(f.views.size(), 1000u);
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, f.views);
+    const auto is = [](const char* lines) {
+        return [lines](const std::pair<long, std::string>& e) { return e.first >= 1800 && e.second == lines; };
+    };
+    const auto recognised = std::find_if(changes.begin(), changes.end(), is("4-4-1-1"));
+    ASSERT_NE(recognised, changes.end());
+    EXPECT_LE(recognised->first, 2200);
+    EXPECT_EQ(std::count_if(changes.begin(), changes.end(), is("4-4-2")), 0);
+    EXPECT_EQ(changes.back().second, "4-4-1-1");
+}
+
 void shiftTeam(FormationSample& s, const Vector2D& by)
 {
     for (int i = 0; i < s.count; ++i)
