@@ -181,10 +181,9 @@ int cutLongLines(const FieldDepths& f, int n, bool brk[])
 // join the front line when that line is already a forward line (its deepest
 // player kForwardLine or more ahead of the back line), else they make a line
 // of their own; among themselves they are split by the same gaps as the
-// others. Front players who chase the ball are seen ahead of their
-// homes, never behind: the deepest of them tells best how far ahead their
-// line is. The others are split where a gap is at least a share of their
-// depth spread.
+// others. Front players who chase the ball are seen ahead of their homes,
+// never behind: the deepest of them tells best how far ahead their line is.
+// The others are split where a gap is at least a share of their depth spread.
 int splitLines(const FieldDepths& f, const int holds[], bool brk[])
 {
     const int n = f.n;
@@ -197,11 +196,17 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
     if (spread < 2.0)
         return -1;
     const double threshold = std::max(kGapMin, std::min(kGapMax, kGapShare * spread));
-    int breaks = 0;
-    for (int k = 0; k + 1 < m; ++k) {
-        brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
-        breaks += brk[k];
-    }
+    // A gap of at least the threshold (held by kLineHold against changing
+    // the current lines) between players from..to-1 ends a line.
+    const auto gapBreaks = [&f, holds, brk, threshold](int from, int to) {
+        int found = 0;
+        for (int k = from; k + 1 < to; ++k) {
+            brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
+            found += brk[k];
+        }
+        return found;
+    };
+    int breaks = gapBreaks(0, m);
     // The back line is measured once it holds no more than kMaxInLine.
     breaks += cutLongLines(f, m, brk);
     if (m < n) {
@@ -213,10 +218,7 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         breaks += brk[m - 1];
         // Among themselves the busy players split as the others do: a second
         // striker behind the striker (4-4-1-1) is a line of his own.
-        for (int k = m; k + 1 < n; ++k) {
-            brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
-            breaks += brk[k];
-        }
+        breaks += gapBreaks(m, n);
         breaks += cutLongLines(f, n, brk);
     }
     while (breaks > kMaxLines - 1) {  // the narrowest break goes
