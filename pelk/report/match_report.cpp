@@ -139,8 +139,8 @@ void MatchReport::observe(const GlobalWorldModel& world)
     }
 
     const GameTime& now = world.time();
-    if (M_keep_series && M_formation_model && M_formation_model->known() && now.stopped == 0 && now.cycle % FORMATION_EVERY == 0
-        && (M_formations.empty() || M_formations.back().cycle != now.cycle)) {
+    if (M_keep_series && M_formation_model && M_formation_model->known() && now.stopped == 0
+        && now.cycle % FORMATION_EVERY == 0 && (M_formations.empty() || M_formations.back().cycle != now.cycle)) {
         M_formations.push_back(M_formation_model->current());
         M_formations.back().cycle = now.cycle;
     }

@@ -5,24 +5,10 @@
 
 namespace {
 
+// The first letter of the role's name; '-' for a player not estimated.
 char roleLetter(const pelk::Formation::Role& r)
 {
-    if (!r.estimated) {
-        return '-';
-    }
-    switch (r.role) {
-    case pelk::FormationRole::GOALIE:
-        return 'g';
-    case pelk::FormationRole::DEFENDER:
-        return 'd';
-    case pelk::FormationRole::MIDFIELDER:
-        return 'm';
-    case pelk::FormationRole::FORWARD:
-        return 'f';
-    case pelk::FormationRole::NONE:
-        break;
-    }
-    return '-';
+    return r.estimated && r.role != pelk::FormationRole::NONE ? pelk::formationRoleName(r.role)[0] : '-';
 }
 
 // A coordinate in whole metres, within the field and its margin.

@@ -113,12 +113,15 @@ void KestroCoach::announceOpponentFormation()
     if (formation.lines.empty()) {
         return;
     }
-    const std::string message =
-        formationMessage(formation, static_cast<std::size_t>(std::max(0, pelk::ServerParam::instance().sayCoachMsgSize())));
     // Once per shape: its lines and roles (the home spots move a little
     // all the time).
     const std::string shape = formationShape(formation);
-    if (message.empty() || shape == M_announced_formation) {
+    if (shape == M_announced_formation) {
+        return;
+    }
+    const std::string message =
+        formationMessage(formation, static_cast<std::size_t>(std::max(0, pelk::ServerParam::instance().sayCoachMsgSize())));
+    if (message.empty()) {
         return;
     }
     M_announced_formation = shape;
