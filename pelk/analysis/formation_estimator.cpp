@@ -90,6 +90,11 @@ const double kBusyShare = 0.15;
 const double kBusyShareOff = 0.22;
 const int kMaxFrontBusy = 3;
 const double kForwardLine = 24.0;
+// A busy player between two or more players in front who stand closer
+// together across than this (m) is a striker ahead of attacking midfielders
+// (3-4-2-1, 4-3-2-1: 16-18 m apart), not the centre of a front three
+// (3-4-3, 4-3-3: 30 m and more).
+const double kForwardWidth = 24.0;
 // Metres by which current lines hold against a gap that would change them,
 // and against a front line's distance that would change a busy striker's line.
 // The latter is small: the first lines are often drawn before a striker is
@@ -117,19 +122,22 @@ struct FieldDepths {
     int player[11];  // index of the player (unum - 1)
     double depth[11];
     bool busy[11];
+    double across[11];  // home across the field (y)
 
-    void insert(int who, double d, bool is_busy)
+    void insert(int who, double d, double y, bool is_busy)
     {
         int k = n++;
         while (k > 0 && depth[k - 1] > d) {
             player[k] = player[k - 1];
             depth[k] = depth[k - 1];
             busy[k] = busy[k - 1];
+            across[k] = across[k - 1];
             --k;
         }
         player[k] = who;
         depth[k] = d;
         busy[k] = is_busy;
+        across[k] = y;
     }
     double gap(int k) const { return depth[k + 1] - depth[k]; }
 };
@@ -171,6 +179,26 @@ int cutLongLines(const FieldDepths& f, int n, bool brk[])
     return added;
 }
 
+// The players front..m-1 (a line of two or more) stand within width of one
+// another across the field, and a busy player in front of them (m..n-1)
+// stands between them.
+bool flanksBusy(const FieldDepths& f, int front, int m, double width)
+{
+    if (m - 1 <= front)
+        return false;
+    double lo = f.across[front], hi = f.across[front];
+    for (int k = front + 1; k < m; ++k) {
+        lo = std::min(lo, f.across[k]);
+        hi = std::max(hi, f.across[k]);
+    }
+    if (hi - lo >= width)
+        return false;
+    for (int k = m; k < f.n; ++k)
+        if (f.across[k] > lo && f.across[k] < hi)
+            return true;
+    return false;
+}
+
 // Sets brk[k] where a line ends after player k; returns the number of breaks
 // (1 to kMaxLines - 1), or -1 when the team has no depth to split.
 // holds[k] is +1 when players k and k + 1 are in one current line, -1 when
@@ -179,8 +207,9 @@ int cutLongLines(const FieldDepths& f, int n, bool brk[])
 // Busy players in front of all the others (a striker who is nearly always at
 // the ball) are seen well ahead of their homes, by no telling how much: they
 // join the front line when that line is already a forward line (its deepest
-// player kForwardLine or more ahead of the back line), else they make a line
-// of their own; among themselves they are split by the same gaps as the
+// player kForwardLine or more ahead of the back line, and not a narrow pair
+// or more with a busy player between them), else they make a line of their
+// own; among themselves they are split by the same gaps as the
 // others. Front players who chase the ball are seen ahead of their homes,
 // never behind: the deepest of them tells best how far ahead their line is.
 // The others are split where a gap is at least a share of their depth spread.
@@ -214,7 +243,8 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         while (front > 0 && !brk[front - 1])
             --front;
         const double ahead = f.depth[front] - lineDepth(f, brk, 0, m);
-        brk[m - 1] = breaks == 0 || ahead < kForwardLine - holds[m - 1] * kForwardHold;
+        brk[m - 1] = breaks == 0 || ahead < kForwardLine - holds[m - 1] * kForwardHold
+                  || flanksBusy(f, front, m, kForwardWidth - holds[m - 1] * kLineHold);
         breaks += brk[m - 1];
         // Among themselves the busy players split as the others do: a second
         // striker behind the striker (4-4-1-1) is a line of his own.
@@ -618,7 +648,7 @@ bool FormationEstimator::recognise(Formation& out)
         r.follow = t.fit.follow;
         r.role = r.estimated && t.goalie ? FormationRole::GOALIE : FormationRole::NONE;
         if (r.estimated && !t.goalie)
-            f.insert(i, M_own_goal_left ? t.fit.home.x + kHalfLength : kHalfLength - t.fit.home.x, t.busy);
+            f.insert(i, M_own_goal_left ? t.fit.home.x + kHalfLength : kHalfLength - t.fit.home.x, t.fit.home.y, t.busy);
     }
     if (unknown > 0 || f.n < kMinFieldPlayers || !teamMoves() || shapeless())
         return false;

@@ -207,7 +207,11 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 
 // A team that keeps its shape: one recognition early on, then nothing new,
 // also when the whole team moves up 6 m from cycle 1000 on (a block keeps
-// its shape).
+// its shape). In the 3-4-2-1 the two attacking midfielders stand, as
+// estimated, 24 to 25 m ahead of the back line, as far as the wide forwards
+// of a 3-4-3: only that they stand close together, with the lone striker
+// (nearly always at the ball) between them, tells them apart (it was read
+// as 3-4-3 for 500 cycles).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -219,6 +223,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"steady-442-left.txt.gz", "4-4-2", false},
         {"holding-4141-left.txt.gz", "4-1-4-1", false},
         {"steady-442-left.txt.gz", "4-4-2", true},
+        {"narrow-3421-right.txt.gz", "3-4-2-1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
