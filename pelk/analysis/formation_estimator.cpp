@@ -90,11 +90,15 @@ const double kBusyShare = 0.15;
 const double kBusyShareOff = 0.22;
 const int kMaxFrontBusy = 3;
 const double kForwardLine = 24.0;
-// A busy player between two or more players in front who stand closer
-// together across than this (m) is a striker ahead of attacking midfielders
-// (3-4-2-1, 4-3-2-1: 16-18 m apart), not the centre of a front three
-// (3-4-3, 4-3-3: 30 m and more).
+// Two or more players in front who stand this far apart across (m) or more
+// are wingers, not attacking midfielders close together behind a striker
+// (3-4-2-1, 4-3-2-1: 16-18 m apart; 3-4-3, 4-3-3: 30 m and more). A busy
+// player between narrower ones is a line of his own; wide ones are a forward
+// line from kWideForwardLine on (a line of attacking midfielders across the
+// field, as in 4-2-3-1, stands 20 m or less ahead of the back line, the
+// wingers of a 3-4-3 23 m or more, as estimated).
 const double kForwardWidth = 24.0;
+const double kWideForwardLine = 21.5;
 // Metres by which current lines hold against a gap that would change them,
 // and against a front line's distance that would change a busy striker's line.
 // The latter is small: the first lines are often drawn before a striker is
@@ -179,24 +183,20 @@ int cutLongLines(const FieldDepths& f, int n, bool brk[])
     return added;
 }
 
-// The players front..m-1 (a line of two or more) stand within width of one
-// another across the field, and a busy player in front of them (m..n-1)
-// stands between them.
-bool flanksBusy(const FieldDepths& f, int front, int m, double width)
+// Where the players from..to-1 stand across the field, outermost.
+struct Span {
+    double lo = 0.0, hi = 0.0;
+};
+
+Span spanAcross(const FieldDepths& f, int from, int to)
 {
-    if (m - 1 <= front)
-        return false;
-    double lo = f.across[front], hi = f.across[front];
-    for (int k = front + 1; k < m; ++k) {
-        lo = std::min(lo, f.across[k]);
-        hi = std::max(hi, f.across[k]);
+    Span s;
+    s.lo = s.hi = f.across[from];
+    for (int k = from + 1; k < to; ++k) {
+        s.lo = std::min(s.lo, f.across[k]);
+        s.hi = std::max(s.hi, f.across[k]);
     }
-    if (hi - lo >= width)
-        return false;
-    for (int k = m; k < f.n; ++k)
-        if (f.across[k] > lo && f.across[k] < hi)
-            return true;
-    return false;
+    return s;
 }
 
 // Sets brk[k] where a line ends after player k; returns the number of breaks
@@ -243,8 +243,16 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         while (front > 0 && !brk[front - 1])
             --front;
         const double ahead = f.depth[front] - lineDepth(f, brk, 0, m);
-        brk[m - 1] = breaks == 0 || ahead < kForwardLine - holds[m - 1] * kForwardHold
-                  || flanksBusy(f, front, m, kForwardWidth - holds[m - 1] * kLineHold);
+        // A front line of two or more: wingers, or attacking midfielders
+        // close together with a busy striker between them.
+        const Span span = spanAcross(f, front, m);
+        const bool pair = m - 1 > front;
+        const bool wide = pair && span.hi - span.lo >= kForwardWidth - holds[m - 1] * kLineHold;
+        bool between = false;
+        for (int k = m; k < n; ++k)
+            between = between || (f.across[k] > span.lo && f.across[k] < span.hi);
+        brk[m - 1] = breaks == 0 || ahead < (wide ? kWideForwardLine : kForwardLine) - holds[m - 1] * kForwardHold
+                  || (pair && !wide && between);
         breaks += brk[m - 1];
         // Among themselves the busy players split as the others do: a second
         // striker behind the striker (4-4-1-1) is a line of his own.

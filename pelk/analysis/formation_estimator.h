@@ -67,8 +67,10 @@ struct Formation {
 // line may hold one player. A striker who is nearly always at the ball is
 // never seen at his home, only ahead of it: he joins the line behind him when
 // that line is already a forward line (even its deepest player far ahead of
-// the back line, and not a narrow pair or more with him between them: those
-// are attacking midfielders behind a striker), else he is a line of his own; several such players split
+// the back line, a little less far when its players stand wide apart across
+// the field, as wingers do; never a narrow pair or more with him between
+// them: those are attacking midfielders behind a striker), else he is a line
+// of his own; several such players split
 // among themselves by the same gaps as the others. No list of known
 // formations is used. New lines stand once three refits in a row found them (two right
 // after a change of shape).

@@ -211,7 +211,10 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // estimated, 24 to 25 m ahead of the back line, as far as the wide forwards
 // of a 3-4-3: only that they stand close together, with the lone striker
 // (nearly always at the ball) between them, tells them apart (it was read
-// as 3-4-3 for 500 cycles).
+// as 3-4-3 for 500 cycles). In the 3-4-3 (cycles 4200 to 5400 of a match)
+// the wide forwards are estimated 4 m behind their spots, 23 m ahead of the
+// back line: standing 30 m apart they are still the striker's line (it was
+// read as 3-4-2-1 from cycle 4900 on).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -224,6 +227,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"holding-4141-left.txt.gz", "4-1-4-1", false},
         {"steady-442-left.txt.gz", "4-4-2", true},
         {"narrow-3421-right.txt.gz", "3-4-2-1", false},
+        {"wide-343-right.txt.gz", "3-4-3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
@@ -236,7 +240,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         FormationEstimator estimator(f.own_goal_left);
         const Changes changes = replay(estimator, views);
         ASSERT_EQ(changes.size(), 1u);
-        EXPECT_LT(changes[0].first, 300);
+        EXPECT_LT(changes[0].first - views.front().cycle, 300);
         EXPECT_EQ(changes[0].second, c.lines);
         EXPECT_EQ(estimator.changes(), 0);
     }
