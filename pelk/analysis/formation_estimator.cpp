@@ -77,8 +77,11 @@ const int kPlayersMoved = 2;
 const int kStrikes = 2;
 const long kChangeTestAfter = 250;
 // Lines: a gap in home depth of this share of the team's depth spread
-// (clamped to the metres below) separates two lines.
-const double kGapShare = 0.22;
+// (clamped to the metres below) separates two lines. Lines of real shapes
+// stand 7.5 m apart or more, players of one line within 4 m; players who
+// chase are seen a few metres off, and a team of four lines spreads wider
+// than one of three with the same gaps, so the share is kept low.
+const double kGapShare = 0.2;
 const double kGapMin = 4.0;
 const double kGapMax = 7.0;
 const int kMaxLines = 5;

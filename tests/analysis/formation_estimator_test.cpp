@@ -91,6 +91,14 @@ const Shape k3421 = {"3-4-2-1",
                      {"goalie", "defender", "defender", "defender", "midfielder", "midfielder", "midfielder",
                       "midfielder", "midfielder", "midfielder", "forward"}};
 
+// Neither does it play a box midfield: two holding and two attacking
+// midfielders behind two strikers.
+const Shape k4222 = {"4-2-2-2",
+                     {{-50, 0}, {-35, -20}, {-36, -7}, {-36, 7}, {-35, 20}, {-27, -8}, {-27, 8}, {-16, -16},
+                      {-16, 16}, {-7, -7}, {-7, 7}},
+                     {"goalie", "defender", "defender", "defender", "defender", "midfielder", "midfielder",
+                      "midfielder", "midfielder", "forward", "forward"}};
+
 FormationSample::Player* find(FormationSample& s, int unum);
 
 Vector2D spotOf(const Shape& shape, int unum, bool own_goal_left)
@@ -197,6 +205,26 @@ TEST(FormationEstimatorTest, TwoBusyStrikersOneBehindTheOtherAreTwoLines)
     EXPECT_LE(recognised->first, 2200);
     EXPECT_EQ(std::count_if(changes.begin(), changes.end(), is("4-4-2")), 0);
     EXPECT_EQ(changes.back().second, "4-4-1-1");
+}
+
+// A 4-2-2-2 (followers by role) whose attacking midfielders, 9 m behind the
+// strikers, are estimated 7 to 7.5 m behind them: a gap as wide as the
+// widest within a line of a long team would have them one line ("4-2-4", for
+// the whole match).
+TEST(FormationEstimatorTest, TellsAttackingMidfieldersFromStrikers)
+{
+    const Fixture f = readFixture("box-4222-right.txt.gz");
+    ASSERT_GT(f.views.size(), 1000u);
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, f.views);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().second, "4-2-2-2");
+    EXPECT_LT(changes.back().first, 400);
+    const Formation& shape = estimator.current();
+    for (int unum = 1; unum <= 11; ++unum) {
+        SCOPED_TRACE("unum " + std::to_string(unum));
+        EXPECT_STREQ(pelk::formationRoleName(shape.players[unum - 1].role), k4222.roles[unum - 1]);
+    }
 }
 
 void shiftTeam(FormationSample& s, const Vector2D& by)
