@@ -165,6 +165,24 @@ TEST(FormationEstimatorTest, FindsLinesRolesAndHomesOfRealMatches)
     }
 }
 
+// The last lines the fixture's views bring are the shape's, found before the
+// given cycle, with every player's role.
+void expectSettlesOn(const char* fixture, const Shape& shape, long before)
+{
+    const Fixture f = readFixture(fixture);
+    ASSERT_GT(f.views.size(), 1000u);
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, f.views);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back().second, shape.lines);
+    EXPECT_LT(changes.back().first, before);
+    const Formation& found = estimator.current();
+    for (int unum = 1; unum <= 11; ++unum) {
+        SCOPED_TRACE("unum " + std::to_string(unum));
+        EXPECT_STREQ(pelk::formationRoleName(found.players[unum - 1].role), shape.roles[unum - 1]);
+    }
+}
+
 // Two attacking midfielders behind a lone striker who is nearly always at the
 // ball (3-4-2-1, followers by role). The first estimate, made before he was
 // known to be busy, has him in their line ("3-4-3"); once their line is seen
@@ -172,18 +190,7 @@ TEST(FormationEstimatorTest, FindsLinesRolesAndHomesOfRealMatches)
 // estimate is not held against what came after it.
 TEST(FormationEstimatorTest, AnEarlyWrongLineOfTheStrikerIsNotHeld)
 {
-    const Fixture f = readFixture("steady-3421-right.txt.gz");
-    ASSERT_GT(f.views.size(), 1000u);
-    FormationEstimator estimator(f.own_goal_left);
-    const Changes changes = replay(estimator, f.views);
-    ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.back().second, "3-4-2-1");
-    EXPECT_LT(changes.back().first, 500);
-    const Formation& shape = estimator.current();
-    for (int unum = 1; unum <= 11; ++unum) {
-        SCOPED_TRACE("unum " + std::to_string(unum));
-        EXPECT_STREQ(pelk::formationRoleName(shape.players[unum - 1].role), k3421.roles[unum - 1]);
-    }
+    expectSettlesOn("steady-3421-right.txt.gz", k3421, 500);
 }
 
 // A 3-5-2 becomes a 4-4-1-1 at cycle 1800 (the fixture starts at 1000, ends
@@ -213,18 +220,7 @@ TEST(FormationEstimatorTest, TwoBusyStrikersOneBehindTheOtherAreTwoLines)
 // the whole match).
 TEST(FormationEstimatorTest, TellsAttackingMidfieldersFromStrikers)
 {
-    const Fixture f = readFixture("box-4222-right.txt.gz");
-    ASSERT_GT(f.views.size(), 1000u);
-    FormationEstimator estimator(f.own_goal_left);
-    const Changes changes = replay(estimator, f.views);
-    ASSERT_FALSE(changes.empty());
-    EXPECT_EQ(changes.back().second, "4-2-2-2");
-    EXPECT_LT(changes.back().first, 400);
-    const Formation& shape = estimator.current();
-    for (int unum = 1; unum <= 11; ++unum) {
-        SCOPED_TRACE("unum " + std::to_string(unum));
-        EXPECT_STREQ(pelk::formationRoleName(shape.players[unum - 1].role), k4222.roles[unum - 1]);
-    }
+    expectSettlesOn("box-4222-right.txt.gz", k4222, 400);
 }
 
 void shiftTeam(FormationSample& s, const Vector2D& by)
