@@ -210,10 +210,10 @@ Span spanAcross(const FieldDepths& f, int from, int to)
 // Busy players in front of all the others (a striker who is nearly always at
 // the ball) are seen well ahead of their homes, by no telling how much: they
 // join the front line when that line is already a forward line (its deepest
-// player kForwardLine or more ahead of the back line, and not a narrow pair
-// or more with a busy player between them), else they make a line of their
-// own; among themselves they are split by the same gaps as the
-// others. Front players who chase the ball are seen ahead of their homes,
+// player kForwardLine or more ahead of the back line, kWideForwardLine when
+// its players stand kForwardWidth or more apart across; never a narrower
+// pair or more with a busy player between them), else they make a line of
+// their own; among themselves they are split by the same gaps as the others. Front players who chase the ball are seen ahead of their homes,
 // never behind: the deepest of them tells best how far ahead their line is.
 // The others are split where a gap is at least a share of their depth spread.
 int splitLines(const FieldDepths& f, const int holds[], bool brk[])
