@@ -54,11 +54,15 @@ const double kBallLag = 15.0;
 // 1 / (1 + (speed / kSettledSpeed)²), speed in metres per cycle.
 const double kSettledSpeed = 0.3;
 // Weight of the follow factor's prior, in m² of ball spread summed over
-// views (20 views of a ball 10 m from its mean). A follow is seen only with
+// views (50 views of a ball 10 m from its mean). A follow is seen only with
 // the ball moving about: in a memory of few views, or of a player seen only
 // while the ball was in one area (he is at it when it comes his way), it
-// stays near the prior; a full memory outweighs it.
-const double kFollowPrior = 2000.0;
+// stays near the prior; a full memory outweighs it. Players hold a spot for
+// many views before they answer the ball, so a view tells less than its
+// count says: a lighter prior let a young memory, with the ball mostly in
+// one half, put a player's home 3-4 m off (his follow 0.4 against 0.6,
+// carried over 25 m of lever).
+const double kFollowPrior = 5000.0;
 // Huber: residuals beyond max(kHuberMin, kHuberScale * running mean) weigh less.
 const double kHuberMin = 2.5;
 const double kHuberScale = 1.5;
@@ -76,14 +80,18 @@ const int kPlayerStrikes = 4;
 const int kPlayersMoved = 2;
 const int kStrikes = 2;
 const long kChangeTestAfter = 250;
-// Lines: a gap in home depth of this share of the team's depth spread
-// (clamped to the metres below) separates two lines. Lines of real shapes
-// stand 7.5 m apart or more, players of one line within 4 m; players who
-// chase are seen a few metres off, and a team of four lines spreads wider
-// than one of three with the same gaps, so the share is kept low.
+// Lines: a gap in home depth of kGapMax separates two lines, or of this
+// share of the team's depth spread when that is less (a team pressed
+// together), never under kGapMin. Lines of real shapes stand 7 m apart or
+// more, players of one line within 4 m; players who chase are seen a few
+// metres off. Between neighbours in depth, 5.5 m misread 0.2 % of the gaps
+// within a line and 0.6 % of those between lines as estimated; a share of
+// the spread alone grew with a team of four lines, or with a striker seen
+// ahead of his home, until a holding midfielder 7 m ahead of the back line
+// joined it.
 const double kGapShare = 0.2;
 const double kGapMin = 4.0;
-const double kGapMax = 7.0;
+const double kGapMax = 5.5;
 const int kMaxLines = 5;
 const int kMaxInLine = 5;
 // A player whose views weigh this little on average is nearly always at the

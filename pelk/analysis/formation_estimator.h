@@ -62,18 +62,17 @@ struct Formation {
 // default) by a fixed weight that a full memory outweighs and a young one,
 // or one of a player seen with the ball in one area only, does not.
 //
-// The lines come from the gaps between the players' home depths (distance
-// from their own goal) against the depth spread of the team: 2 to 5 lines, a
-// line may hold one player. A striker who is nearly always at the ball is
-// never seen at his home, only ahead of it: he joins the line behind him when
-// that line is already a forward line (even its deepest player far ahead of
-// the back line, a little less far when its players stand wide apart across
-// the field, as wingers do; never a narrow pair or more with him between
-// them: those are attacking midfielders behind a striker), else he is a line
-// of his own; several such players split
-// among themselves by the same gaps as the others. No list of known
-// formations is used. New lines stand once three refits in a row found them (two right
-// after a change of shape).
+// The lines come from the gaps between the players' home depths (distance from
+// their own goal): 5.5 m or more, less in a team pressed together; 2 to 5
+// lines, a line may hold one player. A striker who is nearly always at the
+// ball is never seen at his home, only ahead of it: he joins the line behind
+// him when that line is already a forward line (even its deepest player far
+// ahead of the back line, a little less far when its players stand wide apart
+// across the field, as wingers do; never a narrow pair or more with him
+// between them: those are attacking midfielders behind a striker), else he is
+// a line of his own; several such players split among themselves by the same
+// gaps as the others. No list of known formations is used. New lines stand
+// once three refits in a row found them (two right after a change of shape).
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same

@@ -99,6 +99,14 @@ const Shape k4222 = {"4-2-2-2",
                      {"goalie", "defender", "defender", "defender", "defender", "midfielder", "midfielder",
                       "midfielder", "midfielder", "forward", "forward"}};
 
+// Nor one holding midfielder between a back three and a line of four: 8 m
+// from each.
+const Shape k3142 = {"3-1-4-2",
+                     {{-50, 0}, {-36, -12}, {-37, 0}, {-36, 12}, {-28, 0}, {-19, -22}, {-20, -8}, {-20, 8},
+                      {-19, 22}, {-7, -7}, {-7, 7}},
+                     {"goalie", "defender", "defender", "defender", "midfielder", "midfielder", "midfielder",
+                      "midfielder", "midfielder", "forward", "forward"}};
+
 FormationSample::Player* find(FormationSample& s, int unum);
 
 Vector2D spotOf(const Shape& shape, int unum, bool own_goal_left)
@@ -153,6 +161,7 @@ TEST(FormationEstimatorTest, FindsLinesRolesAndHomesOfRealMatches)
         {"switch-4231-352-right.txt.gz", 2450, &k4231},  // a lone striker, the right side
         {"switch-4231-352-right.txt.gz", 3300, &k352},   // after the switch
         {"holding-4141-left.txt.gz", 1500, &k4141},      // a holding midfielder, followers by role
+        {"holding-3142-right.txt.gz", 1700, &k3142},     // one in front of a back three
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " until " + std::to_string(c.until));
