@@ -110,6 +110,12 @@ const double kForwardLine = 24.0;
 // wingers of a 3-4-3 23 m or more, as estimated).
 const double kForwardWidth = 24.0;
 const double kWideForwardLine = 21.5;
+// Two lines of one player each, next to each other in depth, are one line
+// when their players stand this far apart across (m) or more: two strikers
+// side by side, one of them seen a few metres ahead (he chases more). A
+// second striker behind the striker stands in line with him, as does a
+// holding midfielder with the centre of his back line.
+const double kSideBySide = 10.0;
 // Metres by which current lines hold against a gap that would change them,
 // and against a front line's distance that would change a busy striker's line.
 // The latter is small: the first lines are often drawn before a striker is
@@ -210,6 +216,23 @@ Span spanAcross(const FieldDepths& f, int from, int to)
     return s;
 }
 
+// Clears the breaks between two lines of one player each who stand
+// kSideBySide or more apart across (at least one break stays); returns how
+// many it cleared.
+int joinSideBySide(const FieldDepths& f, bool brk[], int breaks)
+{
+    int cleared = 0;
+    for (int k = 0; k + 1 < f.n && breaks - cleared > 1; ++k) {
+        const bool alone_before = k == 0 || brk[k - 1];
+        const bool alone_after = k + 2 == f.n || brk[k + 1];
+        if (brk[k] && alone_before && alone_after && std::fabs(f.across[k] - f.across[k + 1]) >= kSideBySide) {
+            brk[k] = false;
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
 // Sets brk[k] where a line ends after player k; returns the number of breaks
 // (1 to kMaxLines - 1), or -1 when the team has no depth to split.
 // holds[k] is +1 when players k and k + 1 are in one current line, -1 when
@@ -270,6 +293,7 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         breaks += gapBreaks(m, n);
         breaks += cutLongLines(f, n, brk);
     }
+    breaks -= joinSideBySide(f, brk, breaks);
     while (breaks > kMaxLines - 1) {  // the narrowest break goes
         int narrowest = -1;
         for (int k = 0; k + 1 < n; ++k)

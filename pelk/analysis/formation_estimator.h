@@ -71,7 +71,9 @@ struct Formation {
 // across the field, as wingers do; never a narrow pair or more with him
 // between them: those are attacking midfielders behind a striker), else he is
 // a line of his own; several such players split among themselves by the same
-// gaps as the others. No list of known formations is used. New lines stand
+// gaps as the others. Two lines of one player each who stand side by side
+// across the field (strikers, one of them seen ahead) are one line. No list of
+// known formations is used. New lines stand
 // once three refits in a row found them (two right after a change of shape).
 //
 // When, for two refits in a row, at least four players of the short memory

@@ -247,7 +247,10 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // as 3-4-3 for 500 cycles). In the 3-4-3 (cycles 4200 to 5400 of a match)
 // the wide forwards are estimated 4 m behind their spots, 23 m ahead of the
 // back line: standing 30 m apart they are still the striker's line (it was
-// read as 3-4-2-1 from cycle 4900 on).
+// read as 3-4-2-1 from cycle 4900 on). The two strikers of the 4-4-2 (cycles
+// 0 to 1500, the right side) and of the 5-3-2 (from cycle 3600) stand side
+// by side, one seen 5 to 6 m ahead of the other: they were two lines of one
+// ("4-4-1-1" for 400 cycles, "5-3-1-1" for 1300).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -261,6 +264,8 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"steady-442-left.txt.gz", "4-4-2", true},
         {"narrow-3421-right.txt.gz", "3-4-2-1", false},
         {"wide-343-right.txt.gz", "3-4-3", false},
+        {"strikers-442-right.txt.gz", "4-4-2", false},
+        {"strikers-532-right.txt.gz", "5-3-2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
