@@ -73,8 +73,8 @@ struct Formation {
 // a line of his own; several such players split among themselves by the same
 // gaps as the others. Two lines of one player each who stand side by side
 // across the field (strikers, one of them seen ahead) are one line. No list of
-// known formations is used. New lines stand
-// once three refits in a row found them (two right after a change of shape).
+// known formations is used. New lines stand once three refits in a row found
+// them (two right after a change of shape).
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same
