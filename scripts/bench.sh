@@ -8,7 +8,9 @@
 # in-process benchmarks run.
 # PELK_BENCH_PIN=S,P puts the fake server on processor S and the coach and
 # the echo peer on processor P (default 0,0: all on one processor, which
-# keeps a shared machine's load from deciding who waits); "none" leaves them.
+# keeps a shared machine's load from deciding who waits); the in-process
+# benchmarks run on processor P too (processors of one machine may run at
+# different speeds). "none" leaves them where the system puts them.
 # The whole output of each benchmark is kept in build/bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +28,9 @@ rows=()
 add_rows() { while IFS= read -r line; do rows+=("$line"); done < <(grep '^| ' "$1" | grep -v '^| measure ' || true); }
 
 echo "== one cycle's work (in process)"
-build/pelk_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+bench_pin=()
+[ "$pin" = none ] || bench_pin=(taskset -c "${pin#*,}")
+"${bench_pin[@]}" build/pelk_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   | tee "$out/cycle_work.txt"
 add_rows "$out/cycle_work.txt"
 

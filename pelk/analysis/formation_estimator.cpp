@@ -116,6 +116,13 @@ const double kWideForwardLine = 21.5;
 // second striker behind the striker stands in line with him, as does a
 // holding midfielder with the centre of his back line.
 const double kSideBySide = 10.0;
+// A busy player less than this far across (m) from a front line of one
+// stands in line with him, behind or ahead: a striker ahead of a second
+// striker (4-4-1-1), not his partner. (Busy players' homes come out a few
+// metres toward the middle of the field: partners 13 m apart were seen 6 m
+// apart and more, a striker and the second striker he stands in line with
+// 4.3 m apart at most.)
+const double kInLine = 5.0;
 // Metres by which current lines hold against a gap that would change them,
 // and against a front line's distance that would change a busy striker's line.
 // The latter is small: the first lines are often drawn before a striker is
@@ -243,10 +250,13 @@ int joinSideBySide(const FieldDepths& f, bool brk[], int breaks)
 // join the front line when that line is already a forward line (its deepest
 // player kForwardLine or more ahead of the back line, kWideForwardLine when
 // its players stand kForwardWidth or more apart across; never a narrower
-// pair or more with a busy player between them), else they make a line of
-// their own; among themselves they are split by the same gaps as the others. Front players who chase the ball are seen ahead of their homes,
-// never behind: the deepest of them tells best how far ahead their line is.
-// The others are split where a gap is at least a share of their depth spread.
+// pair or more with a busy player between them, nor a line of one less than
+// kInLine from the nearest busy player across), else they make a line of
+// their own; among themselves they are split by the same gaps as the others.
+// Front players who chase the ball are seen ahead of their homes, never
+// behind: the deepest of them tells best how far ahead their line is. The
+// others are split where a gap is at least kGapMax, or a share of their depth
+// spread when that is less.
 int splitLines(const FieldDepths& f, const int holds[], bool brk[])
 {
     const int n = f.n;
@@ -286,7 +296,8 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         for (int k = m; k < n; ++k)
             between = between || (f.across[k] > span.lo && f.across[k] < span.hi);
         brk[m - 1] = breaks == 0 || ahead < (wide ? kWideForwardLine : kForwardLine) - holds[m - 1] * kForwardHold
-                  || (pair && !wide && between);
+                  || (pair && !wide && between)
+                  || (!pair && std::fabs(f.across[m] - f.across[front]) < kInLine);
         breaks += brk[m - 1];
         // Among themselves the busy players split as the others do: a second
         // striker behind the striker (4-4-1-1) is a line of his own.

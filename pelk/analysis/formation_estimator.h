@@ -69,8 +69,9 @@ struct Formation {
 // him when that line is already a forward line (even its deepest player far
 // ahead of the back line, a little less far when its players stand wide apart
 // across the field, as wingers do; never a narrow pair or more with him
-// between them: those are attacking midfielders behind a striker), else he is
-// a line of his own; several such players split among themselves by the same
+// between them: those are attacking midfielders behind a striker; never a
+// line of one in line with him across: a second striker), else he is a line
+// of his own; several such players split among themselves by the same
 // gaps as the others. Two lines of one player each who stand side by side
 // across the field (strikers, one of them seen ahead) are one line. No list of
 // known formations is used. New lines stand once three refits in a row found

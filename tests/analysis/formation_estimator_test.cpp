@@ -250,7 +250,11 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // read as 3-4-2-1 from cycle 4900 on). The two strikers of the 4-4-2 (cycles
 // 0 to 1500, the right side) and of the 5-3-2 (from cycle 3600) stand side
 // by side, one seen 5 to 6 m ahead of the other: they were two lines of one
-// ("4-4-1-1" for 400 cycles, "5-3-1-1" for 1300).
+// ("4-4-1-1" for 400 cycles, "5-3-1-1" for 1300). In the 4-4-1-1 (followers
+// by role) the striker is nearly always at the ball and seen 10 m and more
+// ahead; the second striker behind him, in line across, was taken for his
+// partner once he stood 24 m ahead of the back line ("4-4-2" for most of the
+// half).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -266,6 +270,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"wide-343-right.txt.gz", "3-4-3", false},
         {"strikers-442-right.txt.gz", "4-4-2", false},
         {"strikers-532-right.txt.gz", "5-3-2", false},
+        {"second-striker-4411-right.txt.gz", "4-4-1-1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
