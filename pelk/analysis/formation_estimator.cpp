@@ -223,6 +223,48 @@ Span spanAcross(const FieldDepths& f, int from, int to)
     return s;
 }
 
+// A front line of three whose outer two stand less than kForwardWidth apart
+// across, with the third between them, is no front three (its outer players
+// stand wide, as wingers): the middle one is a line of his own, behind the
+// other two (an attacking midfielder behind two strikers) or ahead of them (a
+// striker ahead of two attacking midfielders), by his depth against theirs;
+// where the current lines (line_of, by player, -1 none) already put him, he
+// stays unless kLineHold beyond. Puts the three of f in their line order;
+// returns the breaks it added (0 or 1).
+int splitNarrowFront(FieldDepths& f, bool brk[], int breaks, const int line_of[])
+{
+    const int first = f.n - 3;  // the front line's deepest player, if it holds three
+    if (first < 1 || breaks >= kMaxLines - 1 || !brk[first - 1] || brk[first] || brk[first + 1])
+        return 0;
+    int lo = first, hi = first;
+    for (int k = first + 1; k < f.n; ++k) {
+        if (f.across[k] < f.across[lo])
+            lo = k;
+        if (f.across[k] > f.across[hi])
+            hi = k;
+    }
+    if (lo == hi || f.across[hi] - f.across[lo] >= kForwardWidth)
+        return 0;
+    const int mid = 3 * first + 3 - lo - hi;
+    const int now = line_of[f.player[mid]], pair = line_of[f.player[lo]];
+    const double hold = now < 0 || pair < 0 || pair != line_of[f.player[hi]] || now == pair ? 0.0
+                      : now < pair                                                        ? kLineHold
+                                                                                          : -kLineHold;
+    const bool ahead = f.depth[mid] > (f.depth[lo] + f.depth[hi]) / 2.0 + hold;
+    const int near = f.depth[lo] <= f.depth[hi] ? lo : hi;
+    const int far = near == lo ? hi : lo;
+    const int order[3] = {ahead ? near : mid, ahead ? far : near, ahead ? mid : far};
+    const FieldDepths was = f;
+    for (int j = 0; j < 3; ++j) {
+        f.player[first + j] = was.player[order[j]];
+        f.depth[first + j] = was.depth[order[j]];
+        f.busy[first + j] = was.busy[order[j]];
+        f.across[first + j] = was.across[order[j]];
+    }
+    brk[ahead ? first + 1 : first] = true;
+    return 1;
+}
+
 // Clears the breaks between two lines of one player each who stand
 // kSideBySide or more apart across (at least one break stays); returns how
 // many it cleared.
@@ -710,9 +752,13 @@ bool FormationEstimator::recognise(Formation& out)
     for (int k = 0; k + 1 < f.n; ++k)
         holds[k] = hold(f.player[k], f.player[k + 1]);
     bool brk[11] = {};
-    const int breaks = splitLines(f, holds, brk);
+    int breaks = splitLines(f, holds, brk);
     if (breaks < 0)
         return false;
+    int line_of[11];
+    for (int i = 0; i < 11; ++i)
+        line_of[i] = M_lines_fresh ? M_line[i] : -1;
+    breaks += splitNarrowFront(f, brk, breaks, line_of);
 
     char text[32];
     int len = 0;

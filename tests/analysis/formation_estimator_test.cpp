@@ -254,7 +254,10 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // by role) the striker is nearly always at the ball and seen 10 m and more
 // ahead; the second striker behind him, in line across, was taken for his
 // partner once he stood 24 m ahead of the back line ("4-4-2" for most of the
-// half).
+// half). In the 4-1-2-1-2 (a midfield diamond, 7 m between its lines) the
+// attacking midfielder stands between the two strikers across, 7 m behind
+// them, and was taken into their line ("4-1-2-3", then "4-1-2-2-1"): a front
+// three as narrow as that is no front three.
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -271,6 +274,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"strikers-442-right.txt.gz", "4-4-2", false},
         {"strikers-532-right.txt.gz", "5-3-2", false},
         {"second-striker-4411-right.txt.gz", "4-4-1-1", false},
+        {"diamond-41212-right.txt.gz", "4-1-2-1-2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
