@@ -293,7 +293,7 @@ int joinSideBySide(const FieldDepths& f, bool brk[], int breaks)
 // player kForwardLine or more ahead of the back line, kWideForwardLine when
 // its players stand kForwardWidth or more apart across; never a narrower
 // pair or more with a busy player between them, nor a line of one less than
-// kInLine from the nearest busy player across), else they make a line of
+// kInLine across from the deepest busy player), else they make a line of
 // their own; among themselves they are split by the same gaps as the others.
 // Front players who chase the ball are seen ahead of their homes, never
 // behind: the deepest of them tells best how far ahead their line is. The
