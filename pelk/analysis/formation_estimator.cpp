@@ -123,6 +123,11 @@ const double kSideBySide = 10.0;
 // apart and more, a striker and the second striker he stands in line with
 // 4.3 m apart at most.)
 const double kInLine = 5.0;
+// A narrow pair in front standing this far ahead of the back line (m) or
+// more, their mean, are strikers (3-4-1-2, 4-1-2-1-2: 27 to 31 m as
+// estimated), not attacking midfielders (3-4-2-1, 4-3-2-1: 24.3 m at the
+// 90th percentile, once in 474 views 26 m).
+const double kStrikerPair = 26.0;
 // Metres by which current lines hold against a gap that would change them,
 // and against a front line's distance that would change a busy striker's line.
 // The latter is small: the first lines are often drawn before a striker is
@@ -263,6 +268,34 @@ int splitNarrowFront(FieldDepths& f, bool brk[], int breaks, const int line_of[]
     }
     brk[ahead ? first + 1 : first] = true;
     return 1;
+}
+
+// A busy player alone in front of a narrow pair, between them across, who
+// stand kStrikerPair or more ahead of the back line, is an attacking
+// midfielder behind two strikers, seen ahead of his home as busy players
+// are: he goes behind them, a line of his own still. (Behind attacking
+// midfielders he is their striker, where the line splitter put him.)
+void busyBehindStrikers(FieldDepths& f, bool brk[])
+{
+    const int n = f.n;
+    if (n < 4 || !f.busy[n - 1] || f.busy[n - 2] || f.busy[n - 3] || !brk[n - 4] || brk[n - 3] || !brk[n - 2])
+        return;
+    const double lo = std::min(f.across[n - 3], f.across[n - 2]);
+    const double hi = std::max(f.across[n - 3], f.across[n - 2]);
+    const bool between = f.across[n - 1] > lo && f.across[n - 1] < hi;
+    const double ahead = (f.depth[n - 3] + f.depth[n - 2]) / 2.0 - lineDepth(f, brk, 0, n);
+    if (hi - lo >= kForwardWidth || !between || ahead < kStrikerPair)
+        return;
+    const FieldDepths was = f;
+    const int order[3] = {n - 1, n - 3, n - 2};
+    for (int j = 0; j < 3; ++j) {
+        f.player[n - 3 + j] = was.player[order[j]];
+        f.depth[n - 3 + j] = was.depth[order[j]];
+        f.busy[n - 3 + j] = was.busy[order[j]];
+        f.across[n - 3 + j] = was.across[order[j]];
+    }
+    brk[n - 3] = true;
+    brk[n - 2] = false;
 }
 
 // Clears the breaks between two lines of one player each who stand
@@ -759,6 +792,7 @@ bool FormationEstimator::recognise(Formation& out)
     for (int i = 0; i < 11; ++i)
         line_of[i] = M_lines_fresh ? M_line[i] : -1;
     breaks += splitNarrowFront(f, brk, breaks, line_of);
+    busyBehindStrikers(f, brk);
 
     char text[32];
     int len = 0;

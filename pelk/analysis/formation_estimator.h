@@ -69,15 +69,17 @@ struct Formation {
 // when that line is already a forward line (even its deepest player far ahead
 // of the back line, a little less far when its players stand wide apart across
 // the field, as wingers do; never a narrow pair or more with him between them:
-// those are attacking midfielders behind a striker; never a line of one in line
-// with him across: a second striker), else he is a line of his own; several
-// such players split among themselves by the same gaps as the others. Two lines
-// of one player each who stand side by side across the field (strikers, one of
-// them seen ahead) are one line. A front line of three standing narrow across
-// (the outer two less than 24 m apart: no wingers) is no front three: its
-// middle player is a line of his own, behind the other two or ahead of them. No
-// list of known formations is used. New lines stand once three refits in a row
-// found them (two right after a change of shape).
+// those are attacking midfielders behind a striker, unless they stand as far
+// ahead of the back line as strikers do: then he is the attacking midfielder
+// behind them; never a line of one in line with him across: a second striker),
+// else he is a line of his own; several such players split among themselves by
+// the same gaps as the others. Two lines of one player each who stand side by
+// side across the field (strikers, one of them seen ahead) are one line. A
+// front line of three standing narrow across (the outer two less than 24 m
+// apart: no wingers) is no front three: its middle player is a line of his own,
+// behind the other two or ahead of them. No list of known formations is used.
+// New lines stand once three refits in a row found them (two right after a
+// change of shape).
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same

@@ -257,7 +257,11 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // half). In the 4-1-2-1-2 (a midfield diamond, 7 m between its lines) the
 // attacking midfielder stands between the two strikers across, 7 m behind
 // them, and was taken into their line ("4-1-2-3", then "4-1-2-2-1"): a front
-// three as narrow as that is no front three.
+// three as narrow as that is no front three. The attacking midfielder of the
+// 3-4-1-2 (followers by role) is nearly always at the ball and seen ahead of
+// the strikers, as a 3-4-2-1's striker is ahead of his attacking midfielders
+// ("3-4-2-1" from cycle 1000 on): the pair stands too far ahead of the back
+// line for attacking midfielders.
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -275,6 +279,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"strikers-532-right.txt.gz", "5-3-2", false},
         {"second-striker-4411-right.txt.gz", "4-4-1-1", false},
         {"diamond-41212-right.txt.gz", "4-1-2-1-2", false},
+        {"busy-am-3412-right.txt.gz", "3-4-1-2", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
