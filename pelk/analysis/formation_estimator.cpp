@@ -173,6 +173,18 @@ struct FieldDepths {
         across[k] = y;
     }
     double gap(int k) const { return depth[k + 1] - depth[k]; }
+    // Puts the players at indices order[0..3) last, in that order: the three
+    // front players, reordered into their lines.
+    void arrangeLastThree(const int order[3])
+    {
+        const FieldDepths was = *this;
+        for (int j = 0; j < 3; ++j) {
+            player[n - 3 + j] = was.player[order[j]];
+            depth[n - 3 + j] = was.depth[order[j]];
+            busy[n - 3 + j] = was.busy[order[j]];
+            across[n - 3 + j] = was.across[order[j]];
+        }
+    }
 };
 
 // Mean depth of the line that holds player k (lines end where brk is set).
@@ -259,13 +271,7 @@ int splitNarrowFront(FieldDepths& f, bool brk[], int breaks, const int line_of[]
     const int near = f.depth[lo] <= f.depth[hi] ? lo : hi;
     const int far = near == lo ? hi : lo;
     const int order[3] = {ahead ? near : mid, ahead ? far : near, ahead ? mid : far};
-    const FieldDepths was = f;
-    for (int j = 0; j < 3; ++j) {
-        f.player[first + j] = was.player[order[j]];
-        f.depth[first + j] = was.depth[order[j]];
-        f.busy[first + j] = was.busy[order[j]];
-        f.across[first + j] = was.across[order[j]];
-    }
+    f.arrangeLastThree(order);
     brk[ahead ? first + 1 : first] = true;
     return 1;
 }
@@ -280,20 +286,13 @@ void busyBehindStrikers(FieldDepths& f, bool brk[])
     const int n = f.n;
     if (n < 4 || !f.busy[n - 1] || f.busy[n - 2] || f.busy[n - 3] || !brk[n - 4] || brk[n - 3] || !brk[n - 2])
         return;
-    const double lo = std::min(f.across[n - 3], f.across[n - 2]);
-    const double hi = std::max(f.across[n - 3], f.across[n - 2]);
-    const bool between = f.across[n - 1] > lo && f.across[n - 1] < hi;
+    const Span pair = spanAcross(f, n - 3, n - 1);
+    const bool between = f.across[n - 1] > pair.lo && f.across[n - 1] < pair.hi;
     const double ahead = (f.depth[n - 3] + f.depth[n - 2]) / 2.0 - lineDepth(f, brk, 0, n);
-    if (hi - lo >= kForwardWidth || !between || ahead < kStrikerPair)
+    if (pair.hi - pair.lo >= kForwardWidth || !between || ahead < kStrikerPair)
         return;
-    const FieldDepths was = f;
     const int order[3] = {n - 1, n - 3, n - 2};
-    for (int j = 0; j < 3; ++j) {
-        f.player[n - 3 + j] = was.player[order[j]];
-        f.depth[n - 3 + j] = was.depth[order[j]];
-        f.busy[n - 3 + j] = was.busy[order[j]];
-        f.across[n - 3 + j] = was.across[order[j]];
-    }
+    f.arrangeLastThree(order);
     brk[n - 3] = true;
     brk[n - 2] = false;
 }
