@@ -14,11 +14,10 @@
 //
 // --coach-option passes OPT (one word, e.g. --type_inference=motion) to the
 // coach after its connection options; --coach-output keeps what the coach
-// printed (default /dev/null); --pin puts
-// this server on processor S and the coach and the echo peer on P; --gap-us
-// waits N µs before each "(think)" (so that the view is read before it);
-// --samples writes one line per cycle: the cycle index, the coach's and the
-// echo's time in nanoseconds.
+// printed (default /dev/null); --pin puts this server on processor S and the
+// coach and the echo peer on P; --gap-us waits N µs before each "(think)" (so
+// that the view is read before it); --samples writes one line per cycle: the
+// cycle index, the coach's and the echo's time in nanoseconds.
 //
 // Prints the details, then rows of a Markdown table. Exit status 0 when both
 // runs completed, 1 otherwise, 2 on bad arguments.
