@@ -202,7 +202,10 @@ double lineDepth(const FieldDepths& f, const bool brk[], int k, int end)
 }
 
 // No line of the first n players holds more than kMaxInLine of them: a
-// longer one is cut at its widest gap. Returns the breaks added.
+// longer one is cut at its widest gap. The back line is never cut to leave
+// its deepest player alone: two shapes mixed after a switch, a defender seen a
+// few metres deep, are no sweeper (he stands clear of the line, a gap of his
+// own). Returns the breaks added.
 int cutLongLines(const FieldDepths& f, int n, bool brk[])
 {
     int added = 0;
@@ -211,8 +214,8 @@ int cutLongLines(const FieldDepths& f, int n, bool brk[])
         while (end < n - 1 && !brk[end])
             ++end;
         if (end - begin + 1 > kMaxInLine) {
-            int widest = begin;
-            for (int k = begin + 1; k < end; ++k)
+            int widest = begin == 0 ? 1 : begin;
+            for (int k = widest + 1; k < end; ++k)
                 if (f.gap(k) > f.gap(widest))
                     widest = k;
             brk[widest] = true;

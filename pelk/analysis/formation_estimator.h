@@ -64,22 +64,23 @@ struct Formation {
 //
 // The lines come from the gaps between the players' home depths (distance from
 // their own goal): 5.5 m or more, less in a team pressed together; 2 to 5
-// lines, a line may hold one player. A striker who is nearly always at the ball
-// is never seen at his home, only ahead of it: he joins the line behind him
-// when that line is already a forward line (even its deepest player far ahead
-// of the back line, a little less far when its players stand wide apart across
-// the field, as wingers do; never a narrow pair or more with him between them:
-// those are attacking midfielders behind a striker, unless they stand as far
-// ahead of the back line as strikers do: then he is the attacking midfielder
-// behind them; never a line of one in line with him across: a second striker),
-// else he is a line of his own; several such players split among themselves by
-// the same gaps as the others. Two lines of one player each who stand side by
-// side across the field (strikers, one of them seen ahead) are one line. A
-// front line of three standing narrow across (the outer two less than 24 m
-// apart: no wingers) is no front three: its middle player is a line of his own,
-// behind the other two or ahead of them. No list of known formations is used.
-// New lines stand once three refits in a row found them (two right after a
-// change of shape).
+// lines, a line may hold one player; one of more than five is cut at its widest
+// gap, never leaving the deepest defender alone. A striker who is nearly always
+// at the ball is never seen at his home, only ahead of it: he joins the line
+// behind him when that line is already a forward line (even its deepest player
+// far ahead of the back line, a little less far when its players stand wide
+// apart across the field, as wingers do; never a narrow pair or more with him
+// between them: those are attacking midfielders behind a striker, unless they
+// stand as far ahead of the back line as strikers do: then he is the attacking
+// midfielder behind them; never a line of one in line with him across: a second
+// striker), else he is a line of his own; several such players split among
+// themselves by the same gaps as the others. Two lines of one player each who
+// stand side by side across the field (strikers, one of them seen ahead) are
+// one line. A front line of three standing narrow across (the outer two less
+// than 24 m apart: no wingers) is no front three: its middle player is a line
+// of his own, behind the other two or ahead of them. No list of known
+// formations is used. New lines stand once three refits in a row found them
+// (two right after a change of shape).
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same

@@ -305,7 +305,11 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 // at 2000): its two new attacking midfielders chase the ball often and, in
 // the few views after the change, are seen ahead of their homes; the lone
 // striker in front of them, nearly always at the ball, must not be taken
-// into their line ("4-3-3").
+// into their line ("4-3-3"). The 3-4-1-2 becomes a 4-2-3-1 at the kick-off
+// of the second half (1400, the fixture ends at 2300): for a while after the
+// change the back four, one defender seen 3.6 m deep, and the two holding
+// midfielders stand as one line of six, which must not be cut into a back
+// line of one ("1-5-3-1").
 TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
 {
     struct Case {
@@ -317,6 +321,7 @@ TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
     const Case cases[] = {
         {"switch-4231-352-right.txt.gz", "4-2-3-1", 2500, "3-5-2"},
         {"switch-541-4321-right.txt.gz", "5-4-1", 1500, "4-3-2-1"},
+        {"switch-3412-4231-left.txt.gz", "3-4-1-2", 1400, "4-2-3-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
