@@ -128,6 +128,14 @@ const double kInLine = 5.0;
 // estimated), not attacking midfielders (3-4-2-1, 4-3-2-1: 24.3 m at the
 // 90th percentile, once in 474 views 26 m).
 const double kStrikerPair = 26.0;
+// A front line of four is one line only when it is even. Its two inner
+// players (across) standing this far (m) or more ahead of both outer ones are
+// strikers in front of wide attacking midfielders (a 4-2-2-2's box: 9 m
+// between the lines, estimated 3 m and more with a striker seen deep); its
+// deepest player, between the others across and kBehindThree or more behind
+// the next, is an attacking midfielder behind a front three (4-2-1-3).
+const double kInnerAhead = 2.0;
+const double kBehindThree = 3.0;
 // Metres by which current lines hold against a gap that would change them,
 // and against a front line's distance that would change a busy striker's line.
 // The latter is small: the first lines are often drawn before a striker is
@@ -298,6 +306,30 @@ void busyBehindStrikers(FieldDepths& f, bool brk[])
     f.arrangeLastThree(order);
     brk[n - 3] = true;
     brk[n - 2] = false;
+}
+
+// A front line of four that is not even (kInnerAhead, kBehindThree) is two
+// lines: the outer pair behind the inner one, or its deepest player behind
+// the other three. Returns the breaks it added (0 or 1).
+int splitFrontFour(const FieldDepths& f, bool brk[], int breaks)
+{
+    const int first = f.n - 4;  // the front line's deepest player, if it holds four
+    if (first < 1 || breaks >= kMaxLines - 1 || !brk[first - 1] || brk[first] || brk[first + 1] || brk[first + 2])
+        return 0;
+    int by_across[4] = {first, first + 1, first + 2, first + 3};
+    std::sort(by_across, by_across + 4, [&f](int a, int b) { return f.across[a] < f.across[b]; });
+    const double inner = std::min(f.depth[by_across[1]], f.depth[by_across[2]]);
+    const double outer = std::max(f.depth[by_across[0]], f.depth[by_across[3]]);
+    if (inner - outer >= kInnerAhead) {
+        brk[first + 1] = true;  // by depth the outer pair comes first
+        return 1;
+    }
+    const bool between = f.across[first] > f.across[by_across[0]] && f.across[first] < f.across[by_across[3]];
+    if (between && f.gap(first) >= kBehindThree) {
+        brk[first] = true;
+        return 1;
+    }
+    return 0;
 }
 
 // Clears the breaks between two lines of one player each who stand
@@ -795,6 +827,7 @@ bool FormationEstimator::recognise(Formation& out)
         line_of[i] = M_lines_fresh ? M_line[i] : -1;
     breaks += splitNarrowFront(f, brk, breaks, line_of);
     busyBehindStrikers(f, brk);
+    breaks += splitFrontFour(f, brk, breaks);
 
     char text[32];
     int len = 0;

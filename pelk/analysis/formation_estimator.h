@@ -78,7 +78,10 @@ struct Formation {
 // stand side by side across the field (strikers, one of them seen ahead) are
 // one line. A front line of three standing narrow across (the outer two less
 // than 24 m apart: no wingers) is no front three: its middle player is a line
-// of his own, behind the other two or ahead of them. No list of known
+// of his own, behind the other two or ahead of them. A front line of four is
+// one line only when even: its inner two (across) standing ahead of both outer
+// ones are a line of strikers ahead of them; its deepest player, between the
+// others across and well behind them, is a line of his own. No list of known
 // formations is used. New lines stand once three refits in a row found them
 // (two right after a change of shape).
 //

@@ -261,7 +261,12 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // 3-4-1-2 (followers by role) is nearly always at the ball and seen ahead of
 // the strikers, as a 3-4-2-1's striker is ahead of his attacking midfielders
 // ("3-4-2-1" from cycle 1000 on): the pair stands too far ahead of the back
-// line for attacking midfielders.
+// line for attacking midfielders. The 4-2-2-2's strikers, one of them seen
+// 3.5 m deep, stood only 3 m ahead of its wide attacking midfielders, and the
+// 4-2-1-3's attacking midfielder, chasing often, 3.6 m behind the front three:
+// each was read as a front four ("4-2-4"), which neither is (its inner two
+// ahead of both outer ones; its deepest player behind the others, between
+// them across).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -280,6 +285,8 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"second-striker-4411-right.txt.gz", "4-4-1-1", false},
         {"diamond-41212-right.txt.gz", "4-1-2-1-2", false},
         {"busy-am-3412-right.txt.gz", "3-4-1-2", false},
+        {"wide-am-4222-right.txt.gz", "4-2-2-2", false},
+        {"am-behind-three-4213-right.txt.gz", "4-2-1-3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
