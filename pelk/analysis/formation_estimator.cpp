@@ -84,14 +84,16 @@ const long kChangeTestAfter = 250;
 // share of the team's depth spread when that is less (a team pressed
 // together), never under kGapMin. Lines of real shapes stand 7 m apart or
 // more, players of one line within 4 m; players who chase are seen a few
-// metres off. Between neighbours in depth, 5.5 m misread 0.2 % of the gaps
-// within a line and 0.6 % of those between lines as estimated; a share of
+// metres off. Between neighbours in depth (players not busy), 5.25 m misread
+// 0.26 % of the gaps within a line and 1.2 % of those between lines as
+// estimated (5.5 m: 0.24 % and 1.4 %; an attacking midfielder 8 m ahead of his
+// midfield was seen 5.2 m ahead early after a switch); a share of
 // the spread alone grew with a team of four lines, or with a striker seen
 // ahead of his home, until a holding midfielder 7 m ahead of the back line
 // joined it.
 const double kGapShare = 0.2;
 const double kGapMin = 4.0;
-const double kGapMax = 5.5;
+const double kGapMax = 5.25;
 const int kMaxLines = 5;
 const int kMaxInLine = 5;
 // A player whose views weigh this little on average is nearly always at the

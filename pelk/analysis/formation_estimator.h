@@ -63,7 +63,7 @@ struct Formation {
 // or one of a player seen with the ball in one area only, does not.
 //
 // The lines come from the gaps between the players' home depths (distance from
-// their own goal): 5.5 m or more, less in a team pressed together; 2 to 5
+// their own goal): 5.25 m or more, less in a team pressed together; 2 to 5
 // lines, a line may hold one player; one of more than five is cut at its widest
 // gap, never leaving the deepest defender alone. A striker who is nearly always
 // at the ball is never seen at his home, only ahead of it: he joins the line
