@@ -62,28 +62,9 @@ struct Formation {
 // default) by a fixed weight that a full memory outweighs and a young one,
 // or one of a player seen with the ball in one area only, does not.
 //
-// The lines come from the gaps between the players' home depths (distance from
-// their own goal): 5.25 m or more, less in a team pressed together; 2 to 5
-// lines, a line may hold one player; one of more than five is cut at its widest
-// gap, never leaving the deepest defender alone. A striker who is nearly always
-// at the ball is never seen at his home, only ahead of it: he joins the line
-// behind him when that line is already a forward line (even its deepest player
-// far ahead of the back line, a little less far when its players stand wide
-// apart across the field, as wingers do; never a narrow pair or more with him
-// between them: those are attacking midfielders behind a striker, unless they
-// stand as far ahead of the back line as strikers do: then he is the attacking
-// midfielder behind them; never a line of one in line with him across: a second
-// striker), else he is a line of his own; several such players split among
-// themselves by the same gaps as the others. Two lines of one player each who
-// stand side by side across the field (strikers, one of them seen ahead) are
-// one line. A front line of three standing narrow across (the outer two less
-// than 24 m apart: no wingers) is no front three: its middle player is a line
-// of his own, behind the other two or ahead of them. A front line of four is
-// one line only when even: its inner two (across) standing ahead of both outer
-// ones are a line of strikers ahead of them; its deepest player, between the
-// others across and well behind them, is a line of his own. No list of known
-// formations is used. New lines stand once three refits in a row found them
-// (two right after a change of shape).
+// The lines are read from the players' home depths by splitIntoLines()
+// (formation_lines.h); no list of known formations is used. New lines stand
+// once three refits in a row found them (two right after a change of shape).
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same
@@ -160,7 +141,6 @@ private:
     // The players keep far from their fits: the team holds no shape.
     bool shapeless() const;
     bool recognise(Formation& out);
-    int hold(int a, int b) const;
     bool publish();
 
     bool M_own_goal_left;
