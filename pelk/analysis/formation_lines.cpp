@@ -125,6 +125,20 @@ Span spanAcross(const FieldDepths& f, int from, int to)
     return s;
 }
 
+// The index of the front line's deepest player when the front line holds
+// exactly count players, with a line behind it and room for one more line
+// (breaks so far); -1 otherwise.
+int frontLineOf(const FieldDepths& f, const bool brk[], int breaks, int count)
+{
+    const int first = f.n - count;
+    if (first < 1 || breaks >= kMaxLines - 1 || !brk[first - 1])
+        return -1;
+    for (int k = first; k < f.n - 1; ++k)
+        if (brk[k])
+            return -1;
+    return first;
+}
+
 // A front line of three whose outer two stand less than kForwardWidth apart
 // across, with the third between them, is no front three (its outer players
 // stand wide, as wingers): the middle one is a line of his own, behind the
@@ -135,8 +149,8 @@ Span spanAcross(const FieldDepths& f, int from, int to)
 // returns the breaks it added (0 or 1).
 int splitNarrowFront(FieldDepths& f, bool brk[], int breaks, const int line_of[])
 {
-    const int first = f.n - 3;  // the front line's deepest player, if it holds three
-    if (first < 1 || breaks >= kMaxLines - 1 || !brk[first - 1] || brk[first] || brk[first + 1])
+    const int first = frontLineOf(f, brk, breaks, 3);
+    if (first < 0)
         return 0;
     int lo = first, hi = first;
     for (int k = first + 1; k < f.n; ++k) {
@@ -187,8 +201,8 @@ void busyBehindStrikers(FieldDepths& f, bool brk[])
 // the other three. Returns the breaks it added (0 or 1).
 int splitFrontFour(const FieldDepths& f, bool brk[], int breaks)
 {
-    const int first = f.n - 4;  // the front line's deepest player, if it holds four
-    if (first < 1 || breaks >= kMaxLines - 1 || !brk[first - 1] || brk[first] || brk[first + 1] || brk[first + 2])
+    const int first = frontLineOf(f, brk, breaks, 4);
+    if (first < 0)
         return 0;
     int by_across[4] = {first, first + 1, first + 2, first + 3};
     std::sort(by_across, by_across + 4, [&f](int a, int b) { return f.across[a] < f.across[b]; });
