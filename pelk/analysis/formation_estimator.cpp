@@ -334,6 +334,45 @@ void FormationEstimator::refit()
         const double share = t.lng.w / t.lng.n;
         t.busy = share < (t.busy ? kBusyShareOff : kBusyShare);
     }
+    // A busy player's few views weigh little against the prior: his follow
+    // is drawn toward that of the teammates who stand nearest him in depth
+    // (forwards follow the ball further than defenders do), not toward a
+    // default that puts a striker's home metres deep.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Track& t : M_tracks) {
+            if (!t.fit.valid || !t.busy || t.goalie)
+                continue;
+            Vector2D prior;
+            if (followNearInDepth(t, prior))
+                t.fit = solve(t.lng, prior);
+        }
+    }
+}
+
+// The mean follow of the (up to) two players not busy whose homes stand
+// nearest t's in depth; false when there are none.
+bool FormationEstimator::followNearInDepth(const Track& t, Vector2D& follow) const
+{
+    const Track* best[2] = {nullptr, nullptr};
+    double dist[2] = {0.0, 0.0};
+    for (const Track& o : M_tracks) {
+        if (&o == &t || !o.fit.valid || o.busy || o.goalie)
+            continue;
+        const double d = std::fabs(o.fit.home.x - t.fit.home.x);
+        if (!best[0] || d < dist[0]) {
+            best[1] = best[0];
+            dist[1] = dist[0];
+            best[0] = &o;
+            dist[0] = d;
+        } else if (!best[1] || d < dist[1]) {
+            best[1] = &o;
+            dist[1] = d;
+        }
+    }
+    if (!best[0])
+        return false;
+    follow = best[1] ? (best[0]->fit.follow + best[1]->fit.follow) * 0.5 : best[0]->fit.follow;
+    return true;
 }
 
 // The long fit against the short memory's views: where each player stood on

@@ -60,7 +60,9 @@ struct Formation {
 // How far a player follows the ball is seen only with the ball moving about:
 // it is drawn toward what was known of it before (his last shape's, or a
 // default) by a fixed weight that a full memory outweighs and a young one,
-// or one of a player seen with the ball in one area only, does not.
+// or one of a player seen with the ball in one area only, does not. A player
+// nearly always at the ball has too few views to outweigh it: his follow is
+// drawn toward that of the two teammates nearest him in depth instead.
 //
 // The lines are read from the players' home depths by splitIntoLines()
 // (formation_lines.h); no list of known formations is used. New lines stand
@@ -135,6 +137,7 @@ private:
     void observe(Track& t, const Vector2D& pos, double speed);
     void refit();
     Fit solve(const Sums& s, const Vector2D& prior) const;
+    bool followNearInDepth(const Track& t, Vector2D& follow) const;
     bool shapeChanged();
     void forgetShape();
     bool teamMoves() const;

@@ -266,7 +266,11 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // 4-2-1-3's attacking midfielder, chasing often, 3.6 m behind the front three:
 // each was read as a front four ("4-2-4"), which neither is (its inner two
 // ahead of both outer ones; its deepest player behind the others, between
-// them across).
+// them across). The 4-3-3's lone central striker (followers by role: 0.8 of
+// the ball along the field) is at the ball or on his way back in nearly every
+// view; his few views weigh little against his follow's prior, and a default
+// of 0.5 put his home 7 m deep, a line of his own behind the wingers
+// ("4-3-1-2" at times all match).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -287,6 +291,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"busy-am-3412-right.txt.gz", "3-4-1-2", false},
         {"wide-am-4222-right.txt.gz", "4-2-2-2", false},
         {"am-behind-three-4213-right.txt.gz", "4-2-1-3", false},
+        {"busy-striker-433-right.txt.gz", "4-3-3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Replays the formation estimator of this build on the game logs of played matches, both sides,
+# and scores it against their truth.
+#
+#   scripts/formation-replay.sh OUT HARNESS RUN_DIR...
+#
+# For each RUN_DIR (with match.rcg and summary.json) OUT/NAME/ gets the two fixtures
+# (scripts/formation-fixture.py; made once, kept for later replays), the estimates of each side
+# as opponent_formation_l.json and _r.json (build/formation_replay, built when missing) and links
+# to the run's summary.json and match.rcg; then scripts/opponent-eval.py --harness HARNESS
+# scores every OUT/NAME. HARNESS is the harness (or its copy, scripts/harness-copy.py) whose
+# team.py played the matches.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(dirname "$here")"
+if [ $# -lt 3 ]; then
+  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+  exit 2
+fi
+out="$1"
+harness="$2"
+shift 2
+replay="$root/build/formation_replay"
+cmake --build "$root/build" --target formation_replay >/dev/null
+mkdir -p "$out"
+dirs=()
+for run in "$@"; do
+  name="$(basename "$run")"
+  dir="$out/$name"
+  mkdir -p "$dir"
+  ln -sf "$(cd "$run" && pwd)/summary.json" "$dir/summary.json"
+  ln -sf "$(cd "$run" && pwd)/match.rcg" "$dir/match.rcg"
+  for side in l r; do
+    fixture="$dir/fixture_$side.txt.gz"
+    [ -s "$fixture" ] || python3 "$here/formation-fixture.py" "$run/match.rcg" --side "$side" -o "$fixture"
+    "$replay" "$fixture" > "$dir/opponent_formation_$side.json"
+  done
+  dirs+=("$dir")
+done
+python3 "$here/opponent-eval.py" --harness "$harness" "${dirs[@]}"
