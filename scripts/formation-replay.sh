@@ -9,19 +9,23 @@
 # as opponent_formation_l.json and _r.json (build/formation_replay, built when missing) and links
 # to the run's summary.json and match.rcg; then scripts/opponent-eval.py --harness HARNESS
 # scores every OUT/NAME. HARNESS is the harness (or its copy, scripts/harness-copy.py) whose
-# team.py played the matches.
+# team.py played the matches. FORMATION_REPLAY=PATH replays with another build's driver (to set
+# two builds side by side on the same matches).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
 if [ $# -lt 3 ]; then
-  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 out="$1"
 harness="$2"
 shift 2
-replay="$root/build/formation_replay"
-cmake --build "$root/build" --target formation_replay >/dev/null
+replay="${FORMATION_REPLAY:-}"
+if [ -z "$replay" ]; then
+  replay="$root/build/formation_replay"
+  cmake --build "$root/build" --target formation_replay >/dev/null
+fi
 mkdir -p "$out"
 dirs=()
 for run in "$@"; do
