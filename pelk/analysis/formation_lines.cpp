@@ -67,6 +67,9 @@ const double kBehindThree = 3.0;
 // (the front line of a 3-4-2-1 stands 23 m ahead of the back line, that of a
 // 3-4-3 27 m, both a little less as estimated).
 const double kLineHold = 1.0;
+// A busy player no further than this (m) ahead of the player behind him is
+// not seen ahead of his line: the gaps place him as they place the others.
+const double kBusyClear = 2.0;
 const double kForwardHold = 0.5;
 
 // Mean depth of the line that holds player k (lines end where brk is set).
@@ -258,7 +261,7 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
 {
     const int n = f.n;
     int m = n;
-    while (m > 0 && f.busy[m - 1] && n - m < kMaxFrontBusy)
+    while (m > 0 && f.busy[m - 1] && n - m < kMaxFrontBusy && (m < 2 || f.gap(m - 2) >= kBusyClear))
         --m;
     if (m < 2 || f.busy[m - 1])
         m = n;

@@ -32,7 +32,9 @@ struct FieldDepths {
 // stand as far ahead of the back line as strikers do: then he is the attacking
 // midfielder behind them; never a line of one in line with him across: a second
 // striker), else he is a line of his own; several such players split among
-// themselves by the same gaps as the others. Two lines of one player each who
+// themselves by the same gaps as the others; one standing no more than 2 m
+// ahead of the player behind him is not seen ahead of his line, and the gaps
+// place him as they place the others. Two lines of one player each who
 // stand side by side across the field (strikers, one of them seen ahead) are
 // one line. A front line of three standing narrow across (the outer two less
 // than 24 m apart: no wingers) is no front three: its middle player is a line

@@ -270,7 +270,10 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // the ball along the field) is at the ball or on his way back in nearly every
 // view; his few views weigh little against his follow's prior, and a default
 // of 0.5 put his home 7 m deep, a line of his own behind the wingers
-// ("4-3-1-2" at times all match).
+// ("4-3-1-2" at times all match). The 4-2-3-1's central attacking midfielder
+// chases often and counts as nearly always at the ball, but his home stands
+// level with his line, 0.3 m ahead of its next player: he was taken out of it
+// as a busy player seen ahead ("4-2-2-1-1" for 300 cycles).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -292,6 +295,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"wide-am-4222-right.txt.gz", "4-2-2-2", false},
         {"am-behind-three-4213-right.txt.gz", "4-2-1-3", false},
         {"busy-striker-433-right.txt.gz", "4-3-3", false},
+        {"lone-striker-4231-right.txt.gz", "4-2-3-1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
