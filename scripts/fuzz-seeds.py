@@ -194,6 +194,22 @@ def main():
     write("fuzz_gz_decompressor", "plain", bytes([0]) + framed(grams[:2]))
     write("fuzz_gz_decompressor", "round-trip", bytes([11]) + framed([b"(think)\0", sees[3] + b"\0", b""]))
 
+    # Numbers as a view writes them, and the forms around them.
+    numbers = []
+    for token in sees[3].replace(b"(", b" ").replace(b")", b" ").split():
+        try:
+            float(token)
+        except ValueError:
+            continue
+        if token not in numbers:
+            numbers.append(token)
+    for i, token in enumerate(numbers[:8]):
+        write("fuzz_decimal_number", "view-%d" % i, token)
+    for name, token in (("decimals", b"-12.3456"), ("minus-zero", b"-0.0"), ("exponent", b"1e-05"), ("fifteen-digits", b"123456789012345"),
+                        ("sixteen-digits", b"1234567890123456"), ("point-last", b"5."), ("point-first", b".5"),
+                        ("plus", b"+1"), ("minus", b"-"), ("hex", b"0x1p3"), ("huge", b"1e400"), ("inf", b"inf")):
+        write("fuzz_decimal_number", name, token)
+
     # Traces to replay.
     for name, path, start in (
             ("v13-head", os.path.join(TRACES, "match-v13-full", "KESTRO_base-coachMAT.log"), 0),

@@ -1,6 +1,7 @@
 #include "pelk/world/global_visual_sensor.h"
 
 #include "pelk/world/seen_player_print.h"
+#include "pelk/common/decimal_number.h"
 #include "pelk/geom/angle_deg.h"
 
 #include <charconv>
@@ -56,12 +57,9 @@ const char* readPlainNumber(const char* p, double& value)
     if (end == p) {
         return nullptr;
     }
-    double v = 0.0;
-    const std::from_chars_result result = std::from_chars(p, end, v);
-    if (result.ec != std::errc() || result.ptr != end) {
+    if (!readDecimal(p, end, value)) {
         return nullptr;
     }
-    value = v;
     return end;
 }
 

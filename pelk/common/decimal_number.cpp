@@ -1,0 +1,64 @@
+#include "pelk/common/decimal_number.h"
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+
+namespace pelk {
+
+namespace {
+
+// 10^k for k = 0 to 15, each exact in a double.
+const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Digits of a mantissa that stays below 2^53, where every integer is exact.
+const int kMaxDigits = 15;
+
+// The plain form: an optional '-', one or more digits, then optionally a '.'
+// and one or more digits, kMaxDigits digits at most. False for anything else.
+bool readPlain(const char* p, const char* last, double& value)
+{
+    const bool negative = p < last && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    const char* start = p;
+    for (; p < last; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++digits > kMaxDigits)
+                return false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += point;
+        } else if (c == '.' && !point && p > start) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || (point && decimals == 0))
+        return false;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+bool readDecimal(const char* first, const char* last, double& value)
+{
+    if (first >= last)
+        return false;
+    if (readPlain(first, last, value))
+        return true;
+    double v = 0.0;
+    const std::from_chars_result result = std::from_chars(first, last, v);
+    if (result.ec != std::errc() || result.ptr != last)
+        return false;
+    value = v;
+    return true;
+}
+
+}  // namespace pelk
