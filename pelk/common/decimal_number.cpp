@@ -14,31 +14,38 @@ const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // Digits of a mantissa that stays below 2^53, where every integer is exact.
 const int kMaxDigits = 15;
 
+// Digits from p on, into mantissa; returns where they end.
+const char* readDigits(const char* p, const char* last, std::uint64_t& mantissa)
+{
+    while (p < last && static_cast<unsigned>(*p - '0') < 10u) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    return p;
+}
+
 // The plain form: an optional '-', one or more digits, then optionally a '.'
 // and one or more digits, kMaxDigits digits at most. False for anything else.
+// (A mantissa of more digits may wrap around: it is not used then.)
 bool readPlain(const char* p, const char* last, double& value)
 {
-    const bool negative = p < last && *p == '-';
+    const bool negative = *p == '-';
     if (negative)
         ++p;
     std::uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    const char* start = p;
-    for (; p < last; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (++digits > kMaxDigits)
-                return false;
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-            decimals += point;
-        } else if (c == '.' && !point && p > start) {
-            point = true;
-        } else {
+    const char* q = readDigits(p, last, mantissa);
+    const long whole = q - p;
+    long decimals = 0;
+    if (whole == 0)
+        return false;
+    if (q < last && *q == '.') {
+        const char* first = q + 1;
+        q = readDigits(first, last, mantissa);
+        decimals = q - first;
+        if (decimals == 0)
             return false;
-        }
     }
-    if (digits == 0 || (point && decimals == 0))
+    if (q != last || whole + decimals > kMaxDigits)
         return false;
     const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;

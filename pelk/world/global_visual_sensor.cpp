@@ -45,13 +45,26 @@ const char* skipScanSpace(const char* p)
 // exponent, a value out of range, a missing part, the end of the text before
 // the object's end): the caller reports that as an invalid message.
 
+// The characters that end a number of the view: the end of the text, a
+// blank (isspace in the C locale) or a ")".
+struct NumberEnds {
+    bool at[256] = {};
+    NumberEnds()
+    {
+        for (const char c : {'\0', ' ', '\t', '\n', '\v', '\f', '\r', ')'})
+            at[static_cast<unsigned char>(c)] = true;
+    }
+    bool operator[](unsigned char c) const { return at[c]; }
+};
+const NumberEnds kEndsNumber;
+
 // After blanks, a decimal number (as "%lf" reads it) ended by a blank, a ")"
 // or the end of the text; returns the position just past it.
 const char* readPlainNumber(const char* p, double& value)
 {
     p = skipScanSpace(p);
     const char* end = p;
-    while (*end != '\0' && !isScanSpace(*end) && *end != ')') {
+    while (!kEndsNumber[static_cast<unsigned char>(*end)]) {
         ++end;
     }
     if (end == p) {
