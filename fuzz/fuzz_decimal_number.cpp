@@ -1,5 +1,5 @@
-// The decimal number reader of the view against std::from_chars: it must take
-// the same texts and give the same value, bit for bit.
+// The decimal number readers of the view against std::from_chars: they must
+// take the same texts and give the same value, bit for bit.
 
 #include "fuzz_support.h"
 
@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -20,6 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::from_chars_result r = std::from_chars(first, last, want);
     const bool whole = size > 0 && r.ec == std::errc() && r.ptr == last;
     if (read != whole || (read && std::memcmp(&got, &want, sizeof got) != 0) || (!read && got != 1.5))
+        std::abort();
+    // The plain decimal the text starts with, up to where it ends: the same
+    // number as the whole of that part read at once.
+    const std::string text(first, size);
+    double plain = 1.5;
+    const char* end = pelk::readPlainDecimal(text.c_str(), plain);
+    if (end == nullptr) {
+        if (plain != 1.5)
+            std::abort();
+        return 0;
+    }
+    double part = 2.5;
+    if (!pelk::readDecimal(text.c_str(), end, part) || std::memcmp(&plain, &part, sizeof plain) != 0)
         std::abort();
     return 0;
 }

@@ -14,53 +14,63 @@ const double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // Digits of a mantissa that stays below 2^53, where every integer is exact.
 const int kMaxDigits = 15;
 
-// Digits from p on, into mantissa; returns where they end.
-const char* readDigits(const char* p, const char* last, std::uint64_t& mantissa)
+// Digits from p on while within(p), into mantissa; returns where they end.
+template <class Within>
+const char* readDigits(const char* p, Within within, std::uint64_t& mantissa)
 {
-    while (p < last && static_cast<unsigned>(*p - '0') < 10u) {
+    while (within(p) && static_cast<unsigned>(*p - '0') < 10u) {
         mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
         ++p;
     }
     return p;
 }
 
-// The plain form: an optional '-', one or more digits, then optionally a '.'
-// and one or more digits, kMaxDigits digits at most. False for anything else.
-// (A mantissa of more digits may wrap around: it is not used then.)
-bool readPlain(const char* p, const char* last, double& value)
+// The plain form from p on: an optional '-', one or more digits, then
+// optionally a '.' and one or more digits, kMaxDigits digits at most. Returns
+// where it ends, or nullptr (value untouched) when the text does not start
+// so. (A mantissa of more digits may wrap around: it is not used then.)
+template <class Within>
+const char* readPlain(const char* p, Within within, double& value)
 {
-    const bool negative = *p == '-';
+    const bool negative = within(p) && *p == '-';
     if (negative)
         ++p;
     std::uint64_t mantissa = 0;
-    const char* q = readDigits(p, last, mantissa);
+    const char* q = readDigits(p, within, mantissa);
     const long whole = q - p;
     long decimals = 0;
     if (whole == 0)
-        return false;
-    if (q < last && *q == '.') {
+        return nullptr;
+    if (within(q) && *q == '.') {
         const char* first = q + 1;
-        q = readDigits(first, last, mantissa);
+        q = readDigits(first, within, mantissa);
         decimals = q - first;
         if (decimals == 0)
-            return false;
+            return nullptr;
     }
-    if (q != last || whole + decimals > kMaxDigits)
-        return false;
+    if (whole + decimals > kMaxDigits)
+        return nullptr;
     const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
     value = negative ? -magnitude : magnitude;
-    return true;
+    return q;
 }
 
 }  // namespace
+
+const char* readPlainDecimal(const char* p, double& value)
+{
+    return readPlain(p, [](const char*) { return true; }, value);
+}
 
 bool readDecimal(const char* first, const char* last, double& value)
 {
     if (first >= last)
         return false;
-    if (readPlain(first, last, value))
-        return true;
     double v = 0.0;
+    if (readPlain(first, [last](const char* q) { return q < last; }, v) == last) {
+        value = v;
+        return true;
+    }
     const std::from_chars_result result = std::from_chars(first, last, v);
     if (result.ec != std::errc() || result.ptr != last)
         return false;

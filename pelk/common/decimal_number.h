@@ -12,6 +12,12 @@ namespace pelk {
 // for bit. Everything else (an exponent, more digits) is left to it.
 bool readDecimal(const char* first, const char* last, double& value);
 
+// The plain decimal that p starts with, read as readDecimal() reads it, into
+// value; returns where it ends (the caller tells whether what follows ends a
+// number), or nullptr, value untouched, when p starts with no plain decimal
+// of up to 15 digits. p points into a text ended by '\0'.
+const char* readPlainDecimal(const char* p, double& value);
+
 }  // namespace pelk
 
 #endif

@@ -7,12 +7,6 @@
 
 namespace pelk {
 
-PlayerTypeSet& PlayerTypeSet::instance()
-{
-    static PlayerTypeSet s_instance;
-    return s_instance;
-}
-
 PlayerTypeSet::PlayerTypeSet() { rebuildDefaultType(ServerParam::instance()); }
 
 PlayerTypeSet::~PlayerTypeSet() = default;
@@ -56,11 +50,8 @@ const PlayerType* PlayerTypeSet::lookup(int id) const
     return type;
 }
 
-const PlayerType* PlayerTypeSet::find(int id) const
+const PlayerType* PlayerTypeSet::findBeyondDirect(int id) const
 {
-    if (id >= 0 && id < DIRECT_IDS) {
-        return M_direct[static_cast<std::size_t>(id)];
-    }
     const auto it = M_player_type_map.find(id);
     return it == M_player_type_map.end() ? nullptr : &it->second;
 }

@@ -18,7 +18,11 @@ class ServerParam;
 // good. Any other stored type is never replaced; nothing is removed.
 class PlayerTypeSet {
 public:
-    static PlayerTypeSet& instance();
+    static PlayerTypeSet& instance()
+    {
+        static PlayerTypeSet s_instance;
+        return s_instance;
+    }
 
     // Stores a type under its id. Returns false, storing nothing, when the id
     // was not read (negative), when the set already holds player_types
@@ -32,7 +36,10 @@ public:
     const PlayerType* lookup(int id) const;
     // The stored type with this id, or null, reporting nothing: for callers
     // to whom a missing type is an ordinary case.
-    const PlayerType* find(int id) const;
+    const PlayerType* find(int id) const
+    {
+        return id >= 0 && id < DIRECT_IDS ? M_direct[static_cast<std::size_t>(id)] : findBeyondDirect(id);
+    }
 
     // Builds the default type from the server parameters and stores it as
     // type 0, unless the server's own type-0 message was stored already
@@ -55,6 +62,8 @@ private:
     std::map<int, PlayerType> M_player_type_map;
     // The stored types of the lower ids, for a lookup without a search (the
     // analyses ask for a player's type every view). The map's nodes stay put.
+    const PlayerType* findBeyondDirect(int id) const;
+
     static constexpr int DIRECT_IDS = 64;
     std::array<const PlayerType*, DIRECT_IDS> M_direct{};
     bool M_default_from_server = false;

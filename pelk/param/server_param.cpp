@@ -9,12 +9,6 @@
 
 namespace pelk {
 
-ServerParam& ServerParam::instance()
-{
-    static ServerParam s_instance;
-    return s_instance;
-}
-
 ServerParam::ServerParam() : M_param_map(std::make_unique<ParamMap>("server_param"))
 {
     assert(M_param_map);

@@ -26,7 +26,11 @@ public:
     static constexpr double GOAL_DEPTH = 2.44;
     static constexpr double GOAL_POST_RADIUS = 0.06;
 
-    static ServerParam& instance();
+    static ServerParam& instance()
+    {
+        static ServerParam s_instance;
+        return s_instance;
+    }
 
     // Reads a whole server_param message. From protocol version 8 on the
     // message holds named pairs: unknown names and bad values are reported on

@@ -63,16 +63,19 @@ const NumberEnds kEndsNumber;
 const char* readPlainNumber(const char* p, double& value)
 {
     p = skipScanSpace(p);
-    const char* end = p;
-    while (!kEndsNumber[static_cast<unsigned char>(*end)]) {
-        ++end;
+    double v = 0.0;
+    const char* end = readPlainDecimal(p, v);
+    if (end == nullptr || !kEndsNumber[static_cast<unsigned char>(*end)]) {
+        // Not the plain form (an exponent, more digits): the whole word.
+        end = p;
+        while (!kEndsNumber[static_cast<unsigned char>(*end)]) {
+            ++end;
+        }
+        if (end == p || !readDecimal(p, end, v)) {
+            return nullptr;
+        }
     }
-    if (end == p) {
-        return nullptr;
-    }
-    if (!readDecimal(p, end, value)) {
-        return nullptr;
-    }
+    value = v;
     return end;
 }
 

@@ -68,4 +68,33 @@ TEST(DecimalNumberTest, PrintedNumbersReadBackBitForBit)
     }
 }
 
+// The plain decimal a text starts with: where it ends (the caller looks at
+// what follows), or nothing for a text that does not start with one.
+TEST(DecimalNumberTest, APlainDecimalEndsWhereItsDigitsDo)
+{
+    struct Case {
+        const char* text;
+        long length;  // -1: none
+        double value;
+    };
+    const Case cases[] = {
+        {"-12.3456)", 8, -12.3456}, {"52.5 0", 4, 52.5}, {"0", 1, 0.0}, {"1e-05 ", 1, 1.0},
+        {"7.)", -1, 0.0}, {".5", -1, 0.0}, {"-", -1, 0.0}, {"+1", -1, 0.0},
+        {"1234567890123456", -1, 0.0}, {"123456789012345 ", 15, 123456789012345.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 7.0;
+        const char* end = pelk::readPlainDecimal(c.text, value);
+        if (c.length < 0) {
+            EXPECT_EQ(end, nullptr);
+            EXPECT_EQ(value, 7.0);
+        } else {
+            ASSERT_NE(end, nullptr);
+            EXPECT_EQ(end - c.text, c.length);
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
 }  // namespace
