@@ -4,17 +4,49 @@
 
 namespace pelk {
 
+void PushRecord::TopTwo::take(float s)
+{
+    if (s > first) {
+        second = first;
+        first = s;
+    } else if (s > second) {
+        second = s;
+    }
+}
+
 void PushRecord::clear()
 {
     M_next = 0;
     M_count = 0;
+    M_top = TopTwo();
+    M_top_known = true;
 }
 
 void PushRecord::add(double share)
 {
-    M_share[static_cast<std::size_t>(M_next)] = static_cast<float>(share);
+    float& slot = M_share[static_cast<std::size_t>(M_next)];
+    // The share that leaves the window may be one of the largest two.
+    if (M_count == WINDOW && slot >= M_top.second)
+        M_top_known = false;
+    slot = static_cast<float>(share);
+    if (M_top_known)
+        M_top.take(slot);
     M_next = (M_next + 1) % WINDOW;
     M_count = std::min(M_count + 1, WINDOW);
+}
+
+// The largest two of the latest `last` shares (1 <= last <= M_count). The
+// latest shares lie in at most two runs of the ring: the one ending before
+// M_next and, when it wraps, the one ending at WINDOW.
+PushRecord::TopTwo PushRecord::topOf(int last) const
+{
+    TopTwo top;
+    const int head = std::min(last, M_next);
+    for (int i = M_next - head; i < M_next; ++i)
+        top.take(M_share[static_cast<std::size_t>(i)]);
+    for (int i = WINDOW - (last - head); i < WINDOW; ++i)
+        top.take(M_share[static_cast<std::size_t>(i)]);
+    return top;
 }
 
 double PushRecord::strongest(int last) const
@@ -23,25 +55,14 @@ double PushRecord::strongest(int last) const
     if (n < 2) {
         return 0.0;
     }
-    // The latest n shares lie in at most two runs of the ring: the one
-    // ending before M_next and, when it wraps, the one ending at WINDOW.
-    float first = 0.0f;
-    float second = 0.0f;
-    const auto take = [&first, &second](const float* from, const float* to) {
-        for (const float* p = from; p != to; ++p) {
-            const float s = *p;
-            if (s > first) {
-                second = first;
-                first = s;
-            } else if (s > second) {
-                second = s;
-            }
-        }
-    };
-    const int head = std::min(n, M_next);
-    take(M_share.data() + (M_next - head), M_share.data() + M_next);
-    take(M_share.data() + (WINDOW - (n - head)), M_share.data() + WINDOW);
-    return second;
+    if (n < M_count) {
+        return topOf(n).second;
+    }
+    if (!M_top_known) {
+        M_top = topOf(M_count);
+        M_top_known = true;
+    }
+    return M_top.second;
 }
 
 int PushRecord::countAtLeast(double share) const

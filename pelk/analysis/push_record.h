@@ -28,9 +28,20 @@ public:
     int countAtLeast(double share) const;
 
 private:
+    // The largest two of every recorded share, kept as shares come and go;
+    // worked out again from the window only when one of them leaves it.
+    struct TopTwo {
+        float first = 0.0f;
+        float second = 0.0f;
+        void take(float s);
+    };
+    TopTwo topOf(int last) const;
+
     std::array<float, WINDOW> M_share{};
     int M_next = 0;
     int M_count = 0;
+    mutable TopTwo M_top;
+    mutable bool M_top_known = true;
 };
 
 }  // namespace pelk

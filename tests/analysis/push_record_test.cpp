@@ -42,4 +42,32 @@ TEST(PushRecordTest, StrongestIsTheSecondLargestOfTheLatestSteps)
     EXPECT_EQ(record.strongest(), 0.0);
 }
 
+// The largest two are kept as shares come and go: shares that tie, shares
+// falling so that the largest keep leaving the window, and asked for at every
+// step or only now and then, they are what the window holds.
+TEST(PushRecordTest, StrongestHoldsAsTheLargestLeaveTheWindow)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> level(0, 4);
+    const std::function<float(int)> kinds[] = {
+        [&random, &level](int) { return 0.25f * static_cast<float>(level(random)); },  // ties
+        [](int i) { return 1.2f - 0.004f * static_cast<float>(i); },                   // falling
+        [](int i) { return i % 60 < 3 ? 1.0f : 0.1f; },                                  // rare strong pushes
+    };
+    for (const auto& kind : kinds) {
+        for (int every : {1, 7, 50}) {
+            pelk::PushRecord record;
+            std::vector<float> all;
+            for (int i = 0; i < 4 * pelk::PushRecord::WINDOW; ++i) {
+                all.push_back(kind(i));
+                record.add(all.back());
+                if (i % every == 0) {
+                    ASSERT_EQ(record.strongest(), secondOfLatest(all, pelk::PushRecord::WINDOW)) << "step " << i;
+                    ASSERT_EQ(record.strongest(5), secondOfLatest(all, 5)) << "step " << i;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
