@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Play a set of real matches for measuring the opponent model, with the coach on one side.
 
-    scripts/formation-set.py OUT PREFIX SPEC... [--harness DIR] [--coach build/kestro_coach]
+    scripts/formation-set.py OUT PREFIX MATCH... [--harness DIR] [--coach build/kestro_coach]
                              [--jobs N] [--seed-base S] [--realtime]
 
-Each SPEC is one match, the opponents' shapes with the cycles they switch at, and options:
+Each MATCH names one match: the opponents' shapes with the cycles they switch at, and options:
 
     4222,1500:424            4-2-2-2, then 4-2-4 from cycle 1500
     4411,2000:523,4000:4312/long      6000 cycles (a half of 3000) instead of 3000
@@ -34,15 +34,15 @@ COACH_ARGS = ('--team_name {team} --host 127.0.0.1 --port {olport} --version 19 
               '--substitutions fatigue,cards --announce formation --log_dir {dir} --report {dir}/report')
 
 
-def parse_spec(spec):
-    shapes, _, flags = spec.partition('/')
+def parse_match(match):
+    shapes, _, flags = match.partition('/')
     flags = set(f for f in flags.split('/') if f)
     parts = shapes.split(',')
     return parts[0], ','.join(parts[1:]), flags
 
 
-def command(a, k, spec, out):
-    first, switch, flags = parse_spec(spec)
+def command(a, k, match, out):
+    first, switch, flags = parse_match(match)
     coach_side, opp = ('r', 'l') if 'right' in flags else ('l', 'r')
     half = 3000 if 'long' in flags else 1500
     subs = '%d,%d' % (half * 2 // 3, half * 4 // 3)
@@ -66,12 +66,12 @@ def command(a, k, spec, out):
     return cmd, env
 
 
-def play(a, k, spec):
+def play(a, k, match):
     out = os.path.join(a.out, '%s%d' % (a.prefix, k))
-    cmd, env = command(a, k, spec, out)
+    cmd, env = command(a, k, match, out)
     with open(out + '.log', 'w') as log:
         rc = subprocess.call(cmd, env=env, stdout=log, stderr=subprocess.STDOUT)
-    print('%s%d %s: exit %d' % (a.prefix, k, spec, rc), flush=True)
+    print('%s%d %s: exit %d' % (a.prefix, k, match, rc), flush=True)
     return rc
 
 
@@ -79,7 +79,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument('out')
     ap.add_argument('prefix')
-    ap.add_argument('specs', nargs='+')
+    ap.add_argument('matches', nargs='+')
     ap.add_argument('--harness')
     ap.add_argument('--coach', default=os.path.join(ROOT, 'build', 'kestro_coach'))
     ap.add_argument('--seed-base', type=int, default=100)
@@ -93,7 +93,7 @@ def main():
             subprocess.check_call([sys.executable, os.path.join(HERE, 'harness-copy.py'), a.harness],
                                   stdout=subprocess.DEVNULL)
     with ThreadPoolExecutor(max_workers=max(1, a.jobs)) as pool:
-        codes = list(pool.map(lambda ks: play(a, ks[0], ks[1]), enumerate(a.specs, start=1)))
+        codes = list(pool.map(lambda ks: play(a, ks[0], ks[1]), enumerate(a.matches, start=1)))
     return 0 if all(c == 0 for c in codes) else 1
 
 
