@@ -205,9 +205,10 @@ def main():
             numbers.append(token)
     for i, token in enumerate(numbers[:8]):
         write("fuzz_decimal_number", "view-%d" % i, token)
-    for name, token in (("decimals", b"-12.3456"), ("minus-zero", b"-0.0"), ("exponent", b"1e-05"), ("fifteen-digits", b"123456789012345"),
-                        ("sixteen-digits", b"1234567890123456"), ("point-last", b"5."), ("point-first", b".5"),
-                        ("plus", b"+1"), ("minus", b"-"), ("hex", b"0x1p3"), ("huge", b"1e400"), ("inf", b"inf")):
+    for name, token in (("decimals", b"-12.3456"), ("minus-zero", b"-0.0"), ("exponent", b"1e-05"),
+                        ("fifteen-digits", b"123456789012345"), ("sixteen-digits", b"1234567890123456"),
+                        ("point-last", b"5."), ("point-first", b".5"), ("plus", b"+1"), ("minus", b"-"),
+                        ("hex", b"0x1p3"), ("huge", b"1e400"), ("inf", b"inf")):
         write("fuzz_decimal_number", name, token)
 
     # Traces to replay.

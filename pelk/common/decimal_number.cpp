@@ -1,7 +1,6 @@
 #include "pelk/common/decimal_number.h"
 
 #include <charconv>
-#include <cstdint>
 #include <system_error>
 
 namespace pelk {

@@ -56,14 +56,14 @@ private:
     ~PlayerTypeSet();
     // Stores a new id within player_types; false for a full set or a known id.
     bool insert(const PlayerType& type);
+    // find() for an id beyond the direct ones: a search of the map.
+    const PlayerType* findBeyondDirect(int id) const;
     PlayerTypeSet(const PlayerTypeSet&) = delete;
     PlayerTypeSet& operator=(const PlayerTypeSet&) = delete;
 
     std::map<int, PlayerType> M_player_type_map;
     // The stored types of the lower ids, for a lookup without a search (the
     // analyses ask for a player's type every view). The map's nodes stay put.
-    const PlayerType* findBeyondDirect(int id) const;
-
     static constexpr int DIRECT_IDS = 64;
     std::array<const PlayerType*, DIRECT_IDS> M_direct{};
     bool M_default_from_server = false;

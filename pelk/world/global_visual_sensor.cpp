@@ -51,8 +51,8 @@ struct NumberEnds {
     bool at[256] = {};
     NumberEnds()
     {
-        for (const char c : {'\0', ' ', '\t', '\n', '\v', '\f', '\r', ')'})
-            at[static_cast<unsigned char>(c)] = true;
+        for (int c = 0; c < 256; ++c)
+            at[c] = c == '\0' || c == ')' || isScanSpace(static_cast<char>(c));
     }
     bool operator[](unsigned char c) const { return at[c]; }
 };
