@@ -46,6 +46,21 @@ static_assert(SPENT_SHARE < RUNNING_SHARE, "a spent player is never counted amon
 // A push this much stronger than the estimate allows proves it too low.
 constexpr double LIFT_MARGIN = 0.15;
 constexpr int LIFT_STEPS = 10;
+// A player followed step by step since he was restored, whom the steps hold
+// above this share of stamina_max, has never been near effort_dec_thr: his
+// effort is as it was restored, whatever his pushes look like (a full back
+// who jogs while his teammates run).
+constexpr double FOLLOWED_FRESH = 0.85;
+
+// The view before is older than one server step: the steps in between were
+// not seen. (At a kick-off the stopped count starts again: no step missed.)
+bool stepsMissed(const WorldStep& step)
+{
+    const GameTime& now = step.time;
+    const GameTime& before = step.previous_time;
+    const bool later = now.cycle > before.cycle || (now.cycle == before.cycle && now.stopped > before.stopped);
+    return before.cycle >= 0 && !step.one_step && later;
+}
 
 // At a set play the referee puts a player who ran into the ball's circle
 // back on its edge every cycle and clears his velocity: he moved a little,
@@ -113,6 +128,7 @@ void FatigueModel::substituted(int unum, int type)
     const bool known = s.known;
     fresh(s, type);
     s.known = known;
+    s.followed = true;
     M_pushes[unum - 1].clear();
 }
 
@@ -128,6 +144,7 @@ void FatigueModel::recoverAll()
         const bool known = s.known;
         fresh(s, s.type);
         s.known = known;
+        s.followed = true;
         M_pushes[i].clear();
     }
 }
@@ -330,9 +347,11 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
         M_goalie[p->unum - 1] = p->goalie;
         const SeenPlayer* before = step.previous(*p);
         if (!s.known) {
-            // First seen: fresh by the parameters the server has sent by now.
+            // First seen: fresh by the parameters the server has sent by now,
+            // with nothing known of what he did before.
             fresh(s, s.type);
             s.known = true;
+            s.followed = false;
         } else if (step.one_step && before && finite(*before)) {
             const Stride d = strideOf(*before, *p);
             const double share = pushShare(s, d, *p);
@@ -340,6 +359,8 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
                 M_pushes[p->unum - 1].add(share);
             }
             serverStaminaStep(s, spentPower(s, d, *before, *p));
+        } else if (!before || stepsMissed(step)) {
+            s.followed = false;  // a step of his went uncharged
         }
     }
     if (step.one_step) {
@@ -410,7 +431,8 @@ void FatigueModel::applyPushBounds()
         // Too fresh: moving all along, never pushing like a fresh player,
         // while others ran (he is not among the runners: SPENT_SHARE is
         // below RUNNING_SHARE).
-        if (strongest[i] > SPENT_SHARE || pushes.countAtLeast(MOVING_SHARE) < ACTIVE_STEPS || runners < RUNNERS) {
+        if (strongest[i] > SPENT_SHARE || pushes.countAtLeast(MOVING_SHARE) < ACTIVE_STEPS || runners < RUNNERS
+            || (s.followed && s.stamina > FOLLOWED_FRESH * param.staminaMax())) {
             continue;
         }
         const double effort = std::max(e_min, std::min(e_max, (strongest[i] + 0.03) * e_max));

@@ -29,7 +29,9 @@ class AudioMemory;
 // one push beyond what a spent player of his type can make, has lost his
 // effort, and the estimate is brought down to what that implies (effort at
 // most what he showed, stamina below the threshold where effort falls,
-// recovery lowered by the cycles that fall took at the least). A push
+// recovery lowered by the cycles that fall took at the least); not for a
+// player followed step by step since he was restored while the steps hold
+// him well above that threshold (his effort cannot have fallen). A push
 // stronger than the estimate allows lifts it again. What the own players say
 // of their stamina and recovery brings the estimate within it.
 //
@@ -48,6 +50,10 @@ public:
         double effort = 0.0;
         double recovery = 0.0;
         double capacity = 0.0;
+        // Every step charged since the server last gave him everything back
+        // (a half's kick-off, a substitution): the steps alone tell whether
+        // his stamina ever came near where effort falls.
+        bool followed = false;
     };
 
     explicit FatigueModel(Team team = Team::OWN);

@@ -291,11 +291,14 @@ TEST(FatigueModelTest, WhatAPlayerSaysOfHimselfIsTakenIn)
     EXPECT_DOUBLE_EQ(other_recovery, 1.0);
 }
 
-// Players who ran themselves out are found from their pushes alone: each
-// excerpt starts in the middle of a recorded match, where the estimates start
-// fresh, and several players are already spent by the game log. By 150
-// cycles in, every spent one is estimated below 2500 and every fresh one
-// above it.
+// Players who ran themselves out are found from their pushes alone: the
+// first two excerpts start in the middle of a recorded match, where the
+// estimates start fresh, and several players are already spent by the game
+// log. By 150 cycles in, every spent one is estimated below 2500 and every
+// fresh one above it. The third starts before the kick-off: every player is
+// followed step by step from there, and a centre back who jogs while his
+// teammates run (4) is no spent player, as the striker who ran himself out in
+// the first 250 cycles (11) is.
 TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
 {
     struct Case {
@@ -305,6 +308,8 @@ TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
         double truth;         // the game log's stamina at that cycle
     };
     const Case cases[] = {
+        {"match-c-0-300", 250, 4, 7249},      {"match-c-0-300", 290, 4, 6614},
+        {"match-c-0-300", 250, 11, 37},       {"match-c-0-300", 250, 10, 4661},
         {"match-a-1000-1200", 1150, 2, 489},  {"match-a-1000-1200", 1150, 3, 68},
         {"match-a-1000-1200", 1150, 4, 112},  {"match-a-1000-1200", 1150, 9, 64},
         {"match-a-1000-1200", 1150, 10, 22},  {"match-a-1000-1200", 1150, 11, 209},
@@ -323,9 +328,11 @@ TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
         if (json.empty()) {
             pelk_test::TempDir dir;
             pelk_test::ChildProcess replay;
+            // (the third excerpt is the right coach's trace: its team is the opponents of the others)
+            const char* team = std::string(c.excerpt) == "match-c-0-300" ? "Opponent" : "KESTRO_base";
             ASSERT_TRUE(replay.start(COACH, {"--replay",
                                              std::string(TEST_DATA_DIR) + "/coach/spent/" + c.excerpt + ".log.gz",
-                                             "--team_name", "KESTRO_base", "--log_dir", dir.path(), "--report",
+                                             "--team_name", team, "--log_dir", dir.path(), "--report",
                                              dir.file("report")}));
             ASSERT_EQ(replay.waitExit(20000), 0);
             json = pelk_test::readText(dir.file("report/report.json"));
