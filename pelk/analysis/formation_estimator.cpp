@@ -43,6 +43,7 @@ const long kLostViews = 300;
 // Refits in a row that must find new lines before they stand.
 const int kConfirmRefits = 3;
 const int kConfirmFresh = 2;
+const int kConfirmStood = 4;  // within kFreshViews of new lines standing
 const long kFreshViews = 400;
 // Views where a player is this close to the ball (or the nearest to it) are
 // left out: he is after the ball, not in position. Views after that weigh
@@ -81,6 +82,8 @@ const double kPlayerMoved = 5.0;
 const int kPlayerStrikes = 4;
 const int kPlayersMoved = 2;
 const int kStrikes = 2;
+// A player at the ball within this many views is chasing now.
+const long kChasingNow = 10;
 const long kChangeTestAfter = 250;
 // A player whose views weigh this little on average is nearly always at the
 // ball or on his way back: his home is seen ahead of where it is (toward the
@@ -272,7 +275,13 @@ bool FormationEstimator::publish()
             M_candidate_refits = 1;
         }
         // Right after a shape change the new lines are awaited: fewer refits.
-        const int confirm = M_fresh_view >= 0 && M_views - M_fresh_view < kFreshViews ? kConfirmFresh : kConfirmRefits;
+        // Once they stand, the young fits still move: a further change so
+        // soon needs more.
+        const bool fresh = M_fresh_view >= 0 && M_views - M_fresh_view < kFreshViews;
+        const bool stood = M_published_view >= 0 && M_views - M_published_view < kFreshViews;
+        const int confirm = fresh && M_published_view < M_fresh_view ? kConfirmFresh
+                          : stood                                      ? kConfirmStood
+                                                                       : kConfirmRefits;
         if (M_candidate_refits < confirm) {
             M_current.cycle = M_scratch.cycle;
             for (int i = 0; i < 11; ++i) {
@@ -288,6 +297,8 @@ bool FormationEstimator::publish()
         }
         M_candidate_refits = 0;
     }
+    if (M_current.lines != M_scratch.lines)
+        M_published_view = M_views;
     bool changed = M_current.lines != M_scratch.lines;
     for (int i = 0; i < 11 && !changed; ++i)
         changed = M_current.players[i].role != M_scratch.players[i].role;
@@ -355,10 +366,13 @@ bool FormationEstimator::followNearInDepth(const Track& t, Vector2D& follow) con
 {
     const Track* best[2] = {nullptr, nullptr};
     double dist[2] = {0.0, 0.0};
+    // Compared where each stands for the balls of t's views: t's home comes
+    // from the follow this gives him, and would choose his own neighbours.
+    const double mean_ball = t.lng.bx / t.lng.w, mean_x = t.lng.x / t.lng.w;
     for (const Track& o : M_tracks) {
         if (&o == &t || !o.fit.valid || o.busy || o.goalie)
             continue;
-        const double d = std::fabs(o.fit.home.x - t.fit.home.x);
+        const double d = std::fabs(o.fit.home.x + o.fit.follow.x * mean_ball - mean_x);
         if (!best[0] || d < dist[0]) {
             best[1] = best[0];
             dist[1] = dist[0];
@@ -411,15 +425,19 @@ bool FormationEstimator::shapeChanged()
         apart += d > kMovedDistance;
         Track& t = *who[k];
         t.strikes = d > kPlayerMoved ? t.strikes + 1 : 0;
-        settled_apart += t.strikes >= kPlayerStrikes && !t.busy;
+        settled_apart += t.strikes >= kPlayerStrikes && !t.busy && !chasingNow(t);
     }
     // Some players (not one alone: a forward is often far from his fit for
     // a while) have stayed well away from their fits: they have new places,
     // the others keep theirs. Their long memories start again from their
     // recent views.
+    // One at the ball now is far from his fit as a chaser is: his recent
+    // views are a run after the ball, no new place; he keeps his strikes.
     if (settled_apart >= kPlayersMoved) {
         for (int k = 0; k < n; ++k) {
             Track& t = *who[k];
+            if (chasingNow(t))
+                continue;
             if (t.strikes >= kPlayerStrikes) {
                 M_line[&t - M_tracks] = -1;  // his current line holds him no more
                 M_fresh_view = M_views;
@@ -431,6 +449,11 @@ bool FormationEstimator::shapeChanged()
     }
     M_strikes = moved >= kMovedPlayers && apart >= kApartPlayers ? M_strikes + 1 : 0;
     return M_strikes >= kStrikes;
+}
+
+bool FormationEstimator::chasingNow(const Track& t) const
+{
+    return t.last_chase >= 0 && M_views - t.last_chase < kChasingNow;
 }
 
 void FormationEstimator::forgetShape()

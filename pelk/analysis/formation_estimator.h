@@ -62,11 +62,13 @@ struct Formation {
 // default) by a fixed weight that a full memory outweighs and a young one,
 // or one of a player seen with the ball in one area only, does not. A player
 // nearly always at the ball has too few views to outweigh it: his follow is
-// drawn toward that of the two teammates nearest him in depth instead.
+// drawn toward that of the two teammates nearest him in depth (where they
+// stand for the balls of his views) instead.
 //
 // The lines are read from the players' home depths by splitIntoLines()
 // (formation_lines.h); no list of known formations is used. New lines stand
-// once three refits in a row found them (two right after a change of shape).
+// once three refits in a row found them (two right after a change of shape,
+// four for another change soon after new lines stood).
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same
@@ -75,7 +77,8 @@ struct Formation {
 // shape stands until the new one is seen. When only some players (two or
 // more, not counting those nearly always at the ball) stay 5 m or more away
 // from their fits for four refits, those players alone start again from
-// their recent views.
+// their recent views (not one at the ball just then: he is far from his
+// fit as a chaser is).
 //
 // Nothing is known (known() false, lines empty) until enough play-on views
 // of at least six field players were seen and every field player on the
@@ -139,6 +142,7 @@ private:
     Fit solve(const Sums& s, const Vector2D& prior) const;
     bool followNearInDepth(const Track& t, Vector2D& follow) const;
     bool shapeChanged();
+    bool chasingNow(const Track& t) const;
     void forgetShape();
     bool teamMoves() const;
     // The players keep far from their fits: the team holds no shape.
@@ -162,6 +166,7 @@ private:
     bool M_lines_fresh = false;  // M_current worked out since the shape last changed
     char M_candidate[16] = {};  // lines found lately that differ from the current ones
     int M_candidate_refits = 0;
+    long M_published_view = -1;  // view at which new lines last stood
 };
 
 }  // namespace pelk

@@ -71,6 +71,11 @@ const double kLineHold = 1.0;
 // not seen ahead of his line: the gaps place him as they place the others.
 const double kBusyClear = 2.0;
 const double kForwardHold = 0.5;
+// How far (m) behind a wide front pair a busy player between them is seen and
+// still taken for their central striker (a 4-3-3's, pressing, was seen 6 to 9
+// m behind his wingers; an attacking midfielder stands behind two narrow
+// strikers, not wide ones).
+const double kCentreBehind = 12.0;
 
 // Mean depth of the line that holds player k (lines end where brk is set).
 double lineDepth(const FieldDepths& f, const bool brk[], int k, int end)
@@ -223,6 +228,42 @@ int splitFrontFour(const FieldDepths& f, bool brk[], int breaks)
     return 0;
 }
 
+// A front line of two who stand wide apart across (kForwardWidth or more:
+// wingers) with nobody between them has its centre behind it: the most
+// advanced busy player of the line right behind (not the back line), standing
+// in the middle half between them across and no more than kCentreBehind
+// behind them, is their central striker, seen deep as a striker who keeps
+// pressing is (his views in position are those on his way back). He joins
+// them. Returns the breaks it removed (0 or 1).
+int busyCentreOfWidePair(FieldDepths& f, bool brk[], int breaks)
+{
+    const int n = f.n;
+    if (n < 4 || breaks < 2 || !brk[n - 3] || brk[n - 2])
+        return 0;
+    const Span pair = spanAcross(f, n - 2, n);
+    if (pair.hi - pair.lo < kForwardWidth)
+        return 0;
+    const double middle = (pair.lo + pair.hi) / 2.0, quarter = (pair.hi - pair.lo) / 4.0;
+    const double front = std::min(f.depth[n - 2], f.depth[n - 1]);
+    int first = n - 3;  // the line behind the pair holds first..n-3
+    while (first > 0 && !brk[first - 1])
+        --first;
+    if (first == 0)
+        return 0;
+    int centre = -1;
+    for (int k = n - 3; k >= first && centre < 0; --k)
+        if (f.busy[k] && std::fabs(f.across[k] - middle) < quarter && front - f.depth[k] <= kCentreBehind)
+            centre = k;
+    if (centre < 0)
+        return 0;
+    f.moveBefore(centre, n - 2);
+    brk[n - 3] = false;
+    if (first == n - 3)
+        return 1;  // he was a line of his own
+    brk[n - 4] = true;
+    return 0;
+}
+
 // Clears the breaks between two lines of one player each who stand
 // kSideBySide or more apart across (at least one break stays); returns how
 // many it cleared.
@@ -352,6 +393,23 @@ void FieldDepths::insert(int who, double d, double y, bool is_busy)
     across[k] = y;
 }
 
+void FieldDepths::moveBefore(int k, int at)
+{
+    const int who = player[k];
+    const double d = depth[k], y = across[k];
+    const bool is_busy = busy[k];
+    for (int j = k; j + 1 < at; ++j) {
+        player[j] = player[j + 1];
+        depth[j] = depth[j + 1];
+        busy[j] = busy[j + 1];
+        across[j] = across[j + 1];
+    }
+    player[at - 1] = who;
+    depth[at - 1] = d;
+    busy[at - 1] = is_busy;
+    across[at - 1] = y;
+}
+
 void FieldDepths::arrangeLastThree(const int order[3])
 {
     const FieldDepths was = *this;
@@ -374,6 +432,7 @@ int splitIntoLines(FieldDepths& f, const int line_of[], bool brk[])
     breaks += splitNarrowFront(f, brk, breaks, line_of);
     busyBehindStrikers(f, brk);
     breaks += splitFrontFour(f, brk, breaks);
+    breaks -= busyCentreOfWidePair(f, brk, breaks);
     return breaks;
 }
 

@@ -18,6 +18,9 @@ struct FieldDepths {
     // Puts the players at indices order[0..3) last, in that order: the three
     // front players, reordered into their lines.
     void arrangeLastThree(const int order[3]);
+    // Moves player k to just before index at (k < at), those between him and
+    // it one place back: the order by depth no longer holds there.
+    void moveBefore(int k, int at);
 };
 
 // The lines come from the gaps between the players' home depths (distance from
@@ -41,7 +44,9 @@ struct FieldDepths {
 // of his own, behind the other two or ahead of them. A front line of four is
 // one line only when even: its inner two (across) standing ahead of both outer
 // ones are a line of strikers ahead of them; its deepest player, between the
-// others across and well behind them, is a line of his own. No list of known
+// others across and well behind them, is a line of his own. A front pair of
+// wingers with nobody between them has its central striker behind it: a busy
+// player of the line behind, between them, joins them. No list of known
 // formations is used.
 //
 // line_of[i] is the line (0 the back line) of player i (unum - 1) in the lines

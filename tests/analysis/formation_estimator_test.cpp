@@ -273,7 +273,14 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // ("4-3-1-2" at times all match). The 4-2-3-1's central attacking midfielder
 // chases often and counts as nearly always at the ball, but his home stands
 // level with his line, 0.3 m ahead of its next player: he was taken out of it
-// as a busy player seen ahead ("4-2-2-1-1" for 300 cycles).
+// as a busy player seen ahead ("4-2-2-1-1" for 300 cycles). The central
+// striker of a 4-3-3 and of a 4-1-2-3 presses all the time, and his views in
+// position, on his way back, put his home 6 to 9 m behind his wingers, a
+// line of his own ("4-3-1-2" for 550 cycles, "4-1-3-2" for 650 with the two
+// central midfielders). A 4-3-3's central midfielder (followers by role)
+// chased the ball 50 m upfield and stayed far from his fit for 100 views on
+// his way back: he was started again alone from those views, his home 20 m
+// ahead ("4-2-4", then "4-2-1-3", 400 cycles).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -296,6 +303,9 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"am-behind-three-4213-right.txt.gz", "4-2-1-3", false},
         {"busy-striker-433-right.txt.gz", "4-3-3", false},
         {"lone-striker-4231-right.txt.gz", "4-2-3-1", false},
+        {"busy-centre-433-right.txt.gz", "4-3-3", false},
+        {"busy-centre-4123-right.txt.gz", "4-1-2-3", false},
+        {"chaser-433-left.txt.gz", "4-3-3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
@@ -325,7 +335,13 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 // of the second half (1400, the fixture ends at 2300): for a while after the
 // change the back four, one defender seen 3.6 m deep, and the two holding
 // midfielders stand as one line of six, which must not be cut into a back
-// line of one ("1-5-3-1").
+// line of one ("1-5-3-1"). The 3-3-3-1 becomes a 3-4-1-2 at 1200: its new
+// strikers press and, nearly always at the ball, took the follow of the
+// midfielders nearest their deep homes, which put them deeper still, behind
+// the new attacking midfielder ("3-4-2-1" for 200 cycles, the switch
+// recognised after 600). The 4-2-2-2 becomes a 5-2-3 at 1200: a young fit
+// of the new centre forward, seen behind his wingers, made "5-2-2-1" for 150
+// cycles right after the 5-2-3 was first seen.
 TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
 {
     struct Case {
@@ -338,6 +354,8 @@ TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
         {"switch-4231-352-right.txt.gz", "4-2-3-1", 2500, "3-5-2"},
         {"switch-541-4321-right.txt.gz", "5-4-1", 1500, "4-3-2-1"},
         {"switch-3412-4231-left.txt.gz", "3-4-1-2", 1400, "4-2-3-1"},
+        {"switch-3331-3412-right.txt.gz", "3-3-3-1", 1200, "3-4-1-2"},
+        {"switch-4222-523-right.txt.gz", "4-2-2-2", 1200, "5-2-3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
