@@ -264,6 +264,26 @@ int busyCentreOfWidePair(FieldDepths& f, bool brk[], int breaks)
     return 0;
 }
 
+// A front line of two who stand in line across (less than kInLine apart) is
+// a striker and the second striker behind him, not a pair: two lines, the
+// deeper one behind. (Partners of a front two stand 13 m apart or more, seen
+// 6 m apart at the least; a pressing striker seen deep and a second striker
+// seen ahead came within 3 m of each other in depth.) Returns the breaks it
+// added (0 or 1).
+int splitInLinePair(FieldDepths& f, bool brk[], int breaks)
+{
+    const int n = f.n;
+    if (n < 3 || breaks >= kMaxLines - 1 || !brk[n - 3] || brk[n - 2]
+        || std::fabs(f.across[n - 1] - f.across[n - 2]) >= kInLine)
+        return 0;
+    if (f.depth[n - 2] > f.depth[n - 1]) {
+        const int order[3] = {n - 3, n - 1, n - 2};
+        f.arrangeLastThree(order);
+    }
+    brk[n - 2] = true;
+    return 1;
+}
+
 // Clears the breaks between two lines of one player each who stand
 // kSideBySide or more apart across (at least one break stays); returns how
 // many it cleared.
@@ -433,6 +453,7 @@ int splitIntoLines(FieldDepths& f, const int line_of[], bool brk[])
     busyBehindStrikers(f, brk);
     breaks += splitFrontFour(f, brk, breaks);
     breaks -= busyCentreOfWidePair(f, brk, breaks);
+    breaks += splitInLinePair(f, brk, breaks);
     return breaks;
 }
 

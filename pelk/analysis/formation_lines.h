@@ -46,8 +46,9 @@ struct FieldDepths {
 // ones are a line of strikers ahead of them; its deepest player, between the
 // others across and well behind them, is a line of his own. A front pair of
 // wingers with nobody between them has its central striker behind it: a busy
-// player of the line behind, between them, joins them. No list of known
-// formations is used.
+// player of the line behind, between them, joins them; a front two standing
+// in line across are a striker and a second striker behind him, two lines.
+// No list of known formations is used.
 //
 // line_of[i] is the line (0 the back line) of player i (unum - 1) in the lines
 // standing now, -1 for none or when there are none to keep: lines stay as they

@@ -280,7 +280,10 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // central midfielders). A 4-3-3's central midfielder (followers by role)
 // chased the ball 50 m upfield and stayed far from his fit for 100 views on
 // his way back: he was started again alone from those views, his home 20 m
-// ahead ("4-2-4", then "4-2-1-3", 400 cycles).
+// ahead ("4-2-4", then "4-2-1-3", 400 cycles). A 5-3-1-1's striker presses
+// and is seen deep, its second striker chases and is seen ahead: the two,
+// in line across, came within 3 to 5 m of each other in depth ("5-3-2" for
+// 650 cycles).
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -306,6 +309,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"busy-centre-433-right.txt.gz", "4-3-3", false},
         {"busy-centre-4123-right.txt.gz", "4-1-2-3", false},
         {"chaser-433-left.txt.gz", "4-3-3", false},
+        {"second-striker-5311-right.txt.gz", "5-3-1-1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
@@ -341,7 +345,9 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 // the new attacking midfielder ("3-4-2-1" for 200 cycles, the switch
 // recognised after 600). The 4-2-2-2 becomes a 5-2-3 at 1200: a young fit
 // of the new centre forward, seen behind his wingers, made "5-2-2-1" for 150
-// cycles right after the 5-2-3 was first seen.
+// cycles right after the 5-2-3 was first seen. The 4-4-1-1 becomes a
+// 3-5-1-1 at 1500: its striker, seen deep, and the second striker in line
+// behind him made "3-5-2" from 2600 on.
 TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
 {
     struct Case {
@@ -356,6 +362,7 @@ TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
         {"switch-3412-4231-left.txt.gz", "3-4-1-2", 1400, "4-2-3-1"},
         {"switch-3331-3412-right.txt.gz", "3-3-3-1", 1200, "3-4-1-2"},
         {"switch-4222-523-right.txt.gz", "4-2-2-2", 1200, "5-2-3"},
+        {"switch-4411-3511-right.txt.gz", "4-4-1-1", 1500, "3-5-1-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
