@@ -353,6 +353,40 @@ TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
     }
 }
 
+// Followed step by step means every step seen: with the view of cycle 150
+// missing from the excerpt, nobody's steps are known since the kick-off, and
+// the centre back who jogs while his teammates run is taken for spent again
+// (his estimate is no proof that his effort never fell).
+TEST(FatigueModelTest, AMissedViewEndsThePlayersFollowedSinceTheKickOff)
+{
+    std::string trace = pelk_test::readUnpacked(std::string(TEST_DATA_DIR) + "/coach/spent/match-c-0-300.log.gz");
+    std::string view;
+    TraceRecord::appendHead(view, 150, TraceRecord::LEVEL, TraceRecord::RECEIVED);
+    view = "\n" + view + "(see_global 150 ";
+    const std::size_t from = trace.find(view);
+    ASSERT_NE(from, std::string::npos);
+    trace.erase(from + 1, trace.find('\n', from + 1) - from);
+
+    pelk_test::TempDir dir;
+    {
+        std::ofstream out(dir.file("missed.log"));
+        out << trace;
+    }
+    pelk_test::ChildProcess replay;
+    ASSERT_TRUE(replay.start(COACH, {"--replay", dir.file("missed.log"), "--team_name", "Opponent", "--log_dir",
+                                     dir.path(), "--report", dir.file("report")}));
+    ASSERT_EQ(replay.waitExit(20000), 0);
+    const std::string json = pelk_test::readText(dir.file("report/report.json"));
+    const std::size_t list = json.find("\"4\": [", json.find("\"fatigue\": {"));
+    ASSERT_NE(list, std::string::npos);
+    const std::size_t sample = json.find("[250, ", list);
+    ASSERT_NE(sample, std::string::npos);
+    long cycle = 0;
+    double stamina = -1.0;
+    ASSERT_EQ(std::sscanf(json.c_str() + sample, "[%ld, %lf", &cycle, &stamina), 2);
+    EXPECT_LT(stamina, 2500.0);
+}
+
 // The server leaves a player sent off as he was: at the next kick-off of a
 // normal half his teammates get everything back, he does not. Player 10 of
 // the recorded match is sent off at 1154 (game log: stamina 3597, capacity
