@@ -297,9 +297,9 @@ bool FormationEstimator::publish()
         }
         M_candidate_refits = 0;
     }
-    if (M_current.lines != M_scratch.lines)
-        M_published_view = M_views;
     bool changed = M_current.lines != M_scratch.lines;
+    if (changed)
+        M_published_view = M_views;
     for (int i = 0; i < 11 && !changed; ++i)
         changed = M_current.players[i].role != M_scratch.players[i].role;
     M_current = M_scratch;

@@ -56,6 +56,34 @@ std::map<std::pair<long, int>, Truth> readTruth(const std::string& path)
     return truth;
 }
 
+// The report of the coach replaying trace_file as team: "" when the replay
+// failed (the failure is recorded).
+std::string replayedReport(const std::string& trace_file, const char* team)
+{
+    pelk_test::TempDir dir;
+    pelk_test::ChildProcess replay;
+    const bool started = replay.start(COACH, {"--replay", trace_file, "--team_name", team, "--log_dir", dir.path(),
+                                              "--report", dir.file("report")});
+    EXPECT_TRUE(started);
+    if (!started)
+        return "";
+    const int status = replay.waitExit(20000);
+    EXPECT_EQ(status, 0);
+    return status == 0 ? pelk_test::readText(dir.file("report/report.json")) : "";
+}
+
+// The report's "fatigue" sample of player unum at cycle; false when there is none.
+bool fatigueSample(const std::string& json, int unum, long cycle, double& stamina, double& recovery)
+{
+    const std::size_t list = json.find("\"" + std::to_string(unum) + "\": [", json.find("\"fatigue\": {"));
+    if (list == std::string::npos)
+        return false;
+    const std::size_t sample = json.find("[" + std::to_string(cycle) + ", ", list);
+    long read_cycle = 0;
+    return sample != std::string::npos
+        && std::sscanf(json.c_str() + sample, "[%ld, %lf, %lf", &read_cycle, &stamina, &recovery) == 3;
+}
+
 class FatigueModelTest : public ::testing::TestWithParam<const char*> {};
 
 }  // namespace
@@ -261,22 +289,12 @@ TEST(FatigueModelTest, WhatAPlayerSaysOfHimselfIsTakenIn)
         std::ofstream out(dir.file("told.log"));
         out << trace;
     }
-    pelk_test::ChildProcess replay;
-    ASSERT_TRUE(replay.start(COACH, {"--replay", dir.file("told.log"), "--team_name", "KESTRO_base", "--log_dir",
-                                     dir.path(), "--report", dir.file("report")}));
-    ASSERT_EQ(replay.waitExit(20000), 0);
-    const std::string json = pelk_test::readText(dir.file("report/report.json"));
+    const std::string json = replayedReport(dir.file("told.log"), "KESTRO_base");
+    ASSERT_FALSE(json.empty());
     const auto sampleAt = [&json](int unum, long cycle) {
-        const std::string key = "\"" + std::to_string(unum) + "\": [";
-        const std::size_t list = json.find(key, json.find("\"fatigue\": {"));
-        const std::size_t sample = json.find("[" + std::to_string(cycle) + ", ", list);
         double stamina = -1.0;
         double recovery = -1.0;
-        double capacity = -1.0;
-        long read_cycle = 0;
-        if (list != std::string::npos && sample != std::string::npos) {
-            std::sscanf(json.c_str() + sample, "[%ld, %lf, %lf, %lf]", &read_cycle, &stamina, &recovery, &capacity);
-        }
+        fatigueSample(json, unum, cycle, stamina, recovery);
         return std::make_tuple(stamina, recovery);
     };
     // Told 1600 ± 55 at 200 (the truth was 7720), then ten steps of running
@@ -326,25 +344,14 @@ TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
         SCOPED_TRACE(std::string(c.excerpt) + " player " + std::to_string(c.unum));
         std::string& json = reports[c.excerpt];
         if (json.empty()) {
-            pelk_test::TempDir dir;
-            pelk_test::ChildProcess replay;
             // (the third excerpt is the right coach's trace: its team is the opponents of the others)
             const char* team = std::string(c.excerpt) == "match-c-0-300" ? "Opponent" : "KESTRO_base";
-            ASSERT_TRUE(replay.start(COACH, {"--replay",
-                                             std::string(TEST_DATA_DIR) + "/coach/spent/" + c.excerpt + ".log.gz",
-                                             "--team_name", team, "--log_dir", dir.path(), "--report",
-                                             dir.file("report")}));
-            ASSERT_EQ(replay.waitExit(20000), 0);
-            json = pelk_test::readText(dir.file("report/report.json"));
+            json = replayedReport(std::string(TEST_DATA_DIR) + "/coach/spent/" + c.excerpt + ".log.gz", team);
+            ASSERT_FALSE(json.empty());
         }
-        const std::string key = "\"" + std::to_string(c.unum) + "\": [";
-        const std::size_t list = json.find(key, json.find("\"fatigue\": {"));
-        const std::size_t sample = json.find("[" + std::to_string(c.cycle) + ", ", list);
-        ASSERT_NE(list, std::string::npos);
-        ASSERT_NE(sample, std::string::npos);
-        long cycle = 0;
         double stamina = -1.0;
-        ASSERT_EQ(std::sscanf(json.c_str() + sample, "[%ld, %lf", &cycle, &stamina), 2);
+        double recovery = -1.0;
+        ASSERT_TRUE(fatigueSample(json, c.unum, c.cycle, stamina, recovery));
         if (c.truth < 1500.0) {
             EXPECT_LT(stamina, 2500.0) << "spent by the game log (" << c.truth << ")";
         } else {
@@ -372,18 +379,11 @@ TEST(FatigueModelTest, AMissedViewEndsThePlayersFollowedSinceTheKickOff)
         std::ofstream out(dir.file("missed.log"));
         out << trace;
     }
-    pelk_test::ChildProcess replay;
-    ASSERT_TRUE(replay.start(COACH, {"--replay", dir.file("missed.log"), "--team_name", "Opponent", "--log_dir",
-                                     dir.path(), "--report", dir.file("report")}));
-    ASSERT_EQ(replay.waitExit(20000), 0);
-    const std::string json = pelk_test::readText(dir.file("report/report.json"));
-    const std::size_t list = json.find("\"4\": [", json.find("\"fatigue\": {"));
-    ASSERT_NE(list, std::string::npos);
-    const std::size_t sample = json.find("[250, ", list);
-    ASSERT_NE(sample, std::string::npos);
-    long cycle = 0;
+    const std::string json = replayedReport(dir.file("missed.log"), "Opponent");
+    ASSERT_FALSE(json.empty());
     double stamina = -1.0;
-    ASSERT_EQ(std::sscanf(json.c_str() + sample, "[%ld, %lf", &cycle, &stamina), 2);
+    double recovery = -1.0;
+    ASSERT_TRUE(fatigueSample(json, 4, 250, stamina, recovery));
     EXPECT_LT(stamina, 2500.0);
 }
 
