@@ -90,6 +90,14 @@ const long kChangeTestAfter = 250;
 // ball).
 const double kBusyShare = 0.15;
 const double kBusyShareOff = 0.22;
+// ... and so is one at the ball in more than this share of the views he is
+// seen in (less than kChasedOff to be so no more): his views in position are
+// few and those on his way back.
+const double kChasedShare = 0.5;
+const double kChasedOff = 0.4;
+// After a change of shape a player's follow is drawn toward his own old one
+// and that of the old shape's players at his new depth, this much the latter.
+const double kDepthFollowShare = 0.5;
 // Field limits, with a margin: beyond them a position is not a player's.
 const double kFieldX = 57.5;
 const double kFieldY = 39.0;
@@ -198,6 +206,8 @@ bool FormationEstimator::add(const FormationSample& sample)
         t.lng.scale(f_long);
         t.shrt.scale(f_short);
         t.recent.scale(f_short);
+        t.chased *= f_long;
+        t.chased_recent *= f_short;
     }
     for (int j = 0; j < n_used; ++j) {
         const FormationSample::Player& p = sample.players[used[j]];
@@ -209,6 +219,8 @@ bool FormationEstimator::add(const FormationSample& sample)
         t.goalie = p.goalie;
         if (used[j] == nearest || p.pos.dist(sample.ball) < kChaseRadius) {
             t.last_chase = M_views;
+            t.chased += 1.0;
+            t.chased_recent += 1.0;
             continue;
         }
         observe(t, p.pos, speed);
@@ -329,6 +341,29 @@ FormationEstimator::Fit FormationEstimator::solve(const Sums& s, const Vector2D&
     return fit;
 }
 
+// What a player's follow is drawn toward: his own last one (or the default)
+// until the shape first changed; after that, also that of the two players of
+// the old shape nearest in depth to where he stands now (his home worked out
+// with the old shape's mean follow first).
+Vector2D FormationEstimator::priorFollow(const Track& t) const
+{
+    if (t.goalie || M_old_count < 2)
+        return t.prior_follow;
+    const double x = solve(t.lng, M_old_mean_follow).home.x;
+    int a = -1, b = -1;
+    for (int k = 0; k < M_old_count; ++k) {
+        const double d = std::fabs(M_old_shape[k].home_x - x);
+        if (a < 0 || d < std::fabs(M_old_shape[a].home_x - x)) {
+            b = a;
+            a = k;
+        } else if (b < 0 || d < std::fabs(M_old_shape[b].home_x - x)) {
+            b = k;
+        }
+    }
+    const Vector2D at_depth = (M_old_shape[a].follow + M_old_shape[b].follow) * 0.5;
+    return at_depth * kDepthFollowShare + t.prior_follow * (1.0 - kDepthFollowShare);
+}
+
 void FormationEstimator::refit()
 {
     for (Track& t : M_tracks) {
@@ -340,10 +375,12 @@ void FormationEstimator::refit()
             t.fit.valid = false;
             continue;
         }
-        t.fit = solve(t.lng, t.prior_follow);
-        // busy, with some hysteresis: his share of full-weight views
+        t.fit = solve(t.lng, priorFollow(t));
+        // busy, with some hysteresis: his share of full-weight views, and of
+        // views at the ball among those he was seen in
         const double share = t.lng.w / t.lng.n;
-        t.busy = share < (t.busy ? kBusyShareOff : kBusyShare);
+        const double chased = t.chased / (t.chased + t.lng.n);
+        t.busy = share < (t.busy ? kBusyShareOff : kBusyShare) || chased > (t.busy ? kChasedOff : kChasedShare);
     }
     // A busy player's few views weigh little against the prior: his follow
     // is drawn toward that of the teammates who stand nearest him in depth
@@ -442,6 +479,7 @@ bool FormationEstimator::shapeChanged()
                 M_line[&t - M_tracks] = -1;  // his current line holds him no more
                 M_fresh_view = M_views;
                 t.lng = t.recent;
+                t.chased = t.chased_recent;
                 t.fit = solve(t.lng, t.fit.follow);
             }
             t.strikes = 0;
@@ -458,10 +496,29 @@ bool FormationEstimator::chasingNow(const Track& t) const
 
 void FormationEstimator::forgetShape()
 {
+    // The old shape's follows by depth, for the priors of the new one (those
+    // of the shape before kept when too few players had a fit).
+    int fitted = 0;
+    for (const Track& t : M_tracks)
+        fitted += t.fit.valid && !t.goalie;
+    if (fitted >= 2) {
+        M_old_count = 0;
+        M_old_mean_follow = Vector2D(0.0, 0.0);
+        for (const Track& t : M_tracks) {
+            if (!t.fit.valid || t.goalie)
+                continue;
+            M_old_shape[M_old_count].home_x = t.fit.home.x;
+            M_old_shape[M_old_count].follow = t.fit.follow;
+            M_old_mean_follow += t.fit.follow;
+            ++M_old_count;
+        }
+        M_old_mean_follow *= 1.0 / M_old_count;
+    }
     for (Track& t : M_tracks) {
         if (t.fit.valid)
             t.prior_follow = t.fit.follow;
         t.lng = Sums();
+        t.chased = 0.0;
         t.fit.valid = false;
         t.strikes = 0;
     }

@@ -58,12 +58,17 @@ struct Formation {
 // position); the views after it count less until he has had time to get
 // back, so do the views where he runs, and those far from his fit (Huber).
 // How far a player follows the ball is seen only with the ball moving about:
-// it is drawn toward what was known of it before (his last shape's, or a
-// default) by a fixed weight that a full memory outweighs and a young one,
-// or one of a player seen with the ball in one area only, does not. A player
-// nearly always at the ball has too few views to outweigh it: his follow is
-// drawn toward that of the two teammates nearest him in depth (where they
-// stand for the balls of his views) instead.
+// it is drawn toward what was known of it before by a fixed weight that a
+// full memory outweighs and a young one, or one of a player seen with the
+// ball in one area only, does not. What was known is a default until the
+// shape first changes; after a change, halfway between his own last follow
+// and that of the two players of the old shape who stood nearest his new
+// home in depth (a player who moved to another line may have taken up its
+// role: a defender turned midfielder follows the ball more). A player
+// nearly always at the ball (at it in more than half the views he is seen
+// in, or seen in position mostly on his way back) has too few views to
+// outweigh it: his follow is drawn toward that of the two teammates nearest
+// him in depth (where they stand for the balls of his views) instead.
 //
 // The lines are read from the players' home depths by splitIntoLines()
 // (formation_lines.h); no list of known formations is used. New lines stand
@@ -126,6 +131,8 @@ private:
         Sums lng;
         Sums shrt;
         Sums recent;            // as lng (no Huber), over the short memory
+        double chased = 0.0;          // views at the ball, over the long memory
+        double chased_recent = 0.0;   // ... and over the short one
         Fit fit;                // from lng, refreshed at each refit
         Vector2D prior_follow;  // what the follow is drawn toward with little ball spread
         double scale = 3.0;     // running mean distance from the fit (m)
@@ -140,6 +147,7 @@ private:
     void observe(Track& t, const Vector2D& pos, double speed);
     void refit();
     Fit solve(const Sums& s, const Vector2D& prior) const;
+    Vector2D priorFollow(const Track& t) const;
     bool followNearInDepth(const Track& t, Vector2D& follow) const;
     bool shapeChanged();
     bool chasingNow(const Track& t) const;
@@ -167,6 +175,15 @@ private:
     char M_candidate[16] = {};  // lines found lately that differ from the current ones
     int M_candidate_refits = 0;
     long M_published_view = -1;  // view at which new lines last stood
+    // The field players of the shape last forgotten: where they stood in
+    // depth (home x) and how far they followed the ball.
+    struct FollowAt {
+        double home_x = 0.0;
+        Vector2D follow;
+    };
+    FollowAt M_old_shape[11];
+    int M_old_count = 0;
+    Vector2D M_old_mean_follow;
 };
 
 }  // namespace pelk

@@ -331,11 +331,14 @@ int splitLines(const FieldDepths& f, const int holds[], bool brk[])
         return -1;
     const double threshold = std::max(kGapMin, std::min(kGapMax, kGapShare * spread));
     // A gap of at least the threshold (held by kLineHold against changing
-    // the current lines) between players from..to-1 ends a line.
+    // the current lines) between players from..to-1 ends a line. The deepest
+    // player alone needs kGapMax: a back line's centre seen a few metres deep
+    // in a team whose busy strikers leave the others' spread short is no
+    // sweeper.
     const auto gapBreaks = [&f, holds, brk, threshold](int from, int to) {
         int found = 0;
         for (int k = from; k + 1 < to; ++k) {
-            brk[k] = f.gap(k) >= threshold + holds[k] * kLineHold;
+            brk[k] = f.gap(k) >= (k == 0 ? std::max(threshold, kGapMax) : threshold) + holds[k] * kLineHold;
             found += brk[k];
         }
         return found;

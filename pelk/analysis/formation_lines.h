@@ -24,7 +24,8 @@ struct FieldDepths {
 };
 
 // The lines come from the gaps between the players' home depths (distance from
-// their own goal): 5.25 m or more, less in a team pressed together; 2 to 5
+// their own goal): 5.25 m or more, less in a team pressed together (never less
+// behind the deepest player alone: a sweeper stands clear); 2 to 5
 // lines, a line may hold one player; one of more than five is cut at its widest
 // gap, never leaving the deepest defender alone. A striker who is nearly always
 // at the ball is never seen at his home, only ahead of it: he joins the line

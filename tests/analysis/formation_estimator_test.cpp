@@ -250,7 +250,11 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // read as 3-4-2-1 from cycle 4900 on). The two strikers of the 4-4-2 (cycles
 // 0 to 1500, the right side) and of the 5-3-2 (from cycle 3600) stand side
 // by side, one seen 5 to 6 m ahead of the other: they were two lines of one
-// ("4-4-1-1" for 400 cycles, "5-3-1-1" for 1300). In the 4-4-1-1 (followers
+// ("4-4-1-1" for 400 cycles, "5-3-1-1" for 1300); both of the 5-3-2's,
+// nearly always at the ball, leave the other players' depth spread short
+// (21 m), and the centre of its back line, seen 5.1 m behind the next
+// defender in the first fit, must not be read as a sweeper ("1-4-3-2" for
+// 200 cycles). In the 4-4-1-1 (followers
 // by role) the striker is nearly always at the ball and seen 10 m and more
 // ahead; the second striker behind him, in line across, was taken for his
 // partner once he stood 24 m ahead of the back line ("4-4-2" for most of the
@@ -347,7 +351,15 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 // of the new centre forward, seen behind his wingers, made "5-2-2-1" for 150
 // cycles right after the 5-2-3 was first seen. The 4-4-1-1 becomes a
 // 3-5-1-1 at 1500: its striker, seen deep, and the second striker in line
-// behind him made "3-5-2" from 2600 on.
+// behind him made "3-5-2" from 2600 on. The 5-4-1 becomes a 4-3-3 at the
+// kick-off of the second half (1500) and the 5-2-3 a 5-3-1-1 (1500): a
+// player moved to another line kept the follow of his old role as the prior
+// of his young fit (a wing back turned winger, a winger turned midfielder),
+// which put his home metres off ("4-1-2-3" and "5-3-2" for 150 cycles). The
+// 4-1-2-1-2 becomes a 5-2-3 at 1800: its new centre forward is at the ball
+// in two views of three, but his views in position weigh fully, and he was
+// not taken for a player nearly always at the ball: seen 12 m ahead of his
+// home, he was a line of his own ("5-2-2-1" for 500 cycles).
 TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
 {
     struct Case {
@@ -363,6 +375,9 @@ TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
         {"switch-3331-3412-right.txt.gz", "3-3-3-1", 1200, "3-4-1-2"},
         {"switch-4222-523-right.txt.gz", "4-2-2-2", 1200, "5-2-3"},
         {"switch-4411-3511-right.txt.gz", "4-4-1-1", 1500, "3-5-1-1"},
+        {"switch-541-433-right.txt.gz", "5-4-1", 1500, "4-3-3"},
+        {"switch-523-5311-left.txt.gz", "5-2-3", 1500, "5-3-1-1"},
+        {"switch-41212-523-left.txt.gz", "4-1-2-1-2", 1800, "5-2-3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
