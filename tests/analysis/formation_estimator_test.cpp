@@ -351,8 +351,8 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 // of the new centre forward, seen behind his wingers, made "5-2-2-1" for 150
 // cycles right after the 5-2-3 was first seen. The 4-4-1-1 becomes a
 // 3-5-1-1 at 1500: its striker, seen deep, and the second striker in line
-// behind him made "3-5-2" from 2600 on. The 5-4-1 becomes a 4-3-3 at the
-// kick-off of the second half (1500) and the 5-2-3 a 5-3-1-1 (1500): a
+// behind him made "3-5-2" from 2600 on. The 5-4-1 becomes a 4-3-3 at 1200
+// and the 5-2-3 a 5-3-1-1 at the kick-off of the second half (1500): a
 // player moved to another line kept the follow of his old role as the prior
 // of his young fit (a wing back turned winger, a winger turned midfielder),
 // which put his home metres off ("4-1-2-3" and "5-3-2" for 150 cycles). The
@@ -375,7 +375,7 @@ TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
         {"switch-3331-3412-right.txt.gz", "3-3-3-1", 1200, "3-4-1-2"},
         {"switch-4222-523-right.txt.gz", "4-2-2-2", 1200, "5-2-3"},
         {"switch-4411-3511-right.txt.gz", "4-4-1-1", 1500, "3-5-1-1"},
-        {"switch-541-433-right.txt.gz", "5-4-1", 1500, "4-3-3"},
+        {"switch-541-433-right.txt.gz", "5-4-1", 1200, "4-3-3"},
         {"switch-523-5311-left.txt.gz", "5-2-3", 1500, "5-3-1-1"},
         {"switch-41212-523-left.txt.gz", "4-1-2-1-2", 1800, "5-2-3"},
     };
