@@ -125,6 +125,11 @@ protected:
     // one prints the coach's line for it ("[CYCLE, STOPPED] TEAM Coach:
     // determined opponent UNUM type = TYPE").
     virtual void handleAnalysisEvent(const AnalysisEvent& event);
+    // The server refused the freeform message (in play on outside its
+    // window, which a kick-off taken in the same cycle opens and shuts, or
+    // beyond its budget): the players never heard it. It did not count
+    // toward the budget. Nothing more by default.
+    virtual void handleFreeformRefused(const std::string& message) { (void)message; }
 
     CoachConfig& mutableConfig() { return M_config; }
     GlobalWorldModel& mutableWorld() { return M_worldmodel; }
@@ -146,6 +151,11 @@ private:
     void sendInitCommand();
     // Sends text to the server and records it in the trace and the debug log.
     bool sendText(const std::string& text);
+    // Keeps a freeform message that was sent until the server answers it;
+    // returns sent.
+    bool awaitAnswer(bool sent, const std::string& message);
+    // The server's answer to the oldest freeform message not yet answered.
+    void answerSay(bool refused);
     bool isReplay() const;
     std::string replayTracePath() const;
     // Takes from the replayed trace's header the options the command line

@@ -89,7 +89,7 @@ bool CoachAgent::doSayFreeform(const std::string& message)
         }
         M_worldmodel.incFreeformCount();
         M_report.freeformSent();
-        return sendCommand(CoachSayCommand(message));
+        return awaitAnswer(sendCommand(CoachSayCommand(message)), message);
     }
 
     if (!M_worldmodel.canSendFreeform()) {
@@ -100,7 +100,19 @@ bool CoachAgent::doSayFreeform(const std::string& message)
     M_worldmodel.incFreeformCount();
     M_report.freeformSent();
     const std::string text = "(say (freeform \"" + message + "\"))";
-    return sendText(text);
+    return awaitAnswer(sendText(text), message);
+}
+
+bool CoachAgent::awaitAnswer(bool sent, const std::string& message)
+{
+    // (a server that never answers leaves only the latest few)
+    const std::size_t kMostUnanswered = 16;
+    if (sent) {
+        M_impl->M_says_unanswered.push_back(message);
+        if (M_impl->M_says_unanswered.size() > kMostUnanswered)
+            M_impl->M_says_unanswered.pop_front();
+    }
+    return sent;
 }
 
 bool CoachAgent::doTeamGraphic(int x, int y, const TeamGraphic& graphic)

@@ -191,6 +191,7 @@ void CoachAgent::analyzeOK(const char* message)
     const GameTime& time = M_worldmodel.time();
 
     if (std::strncmp(message, "(ok say)", 8) == 0) {
+        answerSay(false);
         return;
     }
     if (startsWith(message, "(ok team_graphic ")) {
@@ -325,6 +326,11 @@ void CoachAgent::analyzeError(const char* message)
     const std::string& team = M_config.teamName();
     if (M_registered || M_client->clientMode() != ONLINE) {
         std::cerr << team << " coach: " << M_worldmodel.time() << " recv " << message << std::endl;
+        // The answers to a say that refuse it (the server answers every say).
+        if (startsWith(message, "(error cannot_say_") || startsWith(message, "(error said_too_many_")
+            || startsWith(message, "(error could_not_parse_say)")) {
+            answerSay(true);
+        }
         return;
     }
     // The players of the team register first; until then the server knows no such team.
@@ -338,6 +344,20 @@ void CoachAgent::analyzeError(const char* message)
     }
     fail(EXIT_REFUSED, team + " coach: ***ERROR*** the server refused the registration (protocol "
                            + versionText(M_config.version()) + "): " + message);
+}
+
+void CoachAgent::answerSay(bool refused)
+{
+    std::deque<std::string>& unanswered = M_impl->M_says_unanswered;
+    if (unanswered.empty()) {
+        return;
+    }
+    const std::string message = unanswered.front();
+    unanswered.pop_front();
+    if (refused) {
+        M_worldmodel.decFreeformCount();
+        handleFreeformRefused(message);
+    }
 }
 
 void CoachAgent::analyzeInit(const char* message)

@@ -6,6 +6,9 @@
 #include "pelk/common/game_mode.h"
 #include "pelk/common/game_time.h"
 
+#include <deque>
+#include <string>
+
 namespace pelk {
 
 // The coach agent's private per-run state: synchronisation, time keeping and
@@ -29,6 +32,9 @@ public:
     // The tile budget: the game time of the last tile call and the calls made then.
     GameTime M_team_graphic_time{-1, 0};
     int M_team_graphic_count = 0;
+    // The freeform messages said and not yet answered, oldest first: the
+    // server answers every say, in order, with "(ok say)" or an error.
+    std::deque<std::string> M_says_unanswered;
     GlobalVisualSensor M_visual_sensor;
     CoachAudioSensor M_audio_sensor;
 };

@@ -57,6 +57,8 @@ public:
     // opponent substitution, which restarts the analysis of that opponent.
     void changePlayerType(SideId side, int unum, int type);
     void incFreeformCount() { ++M_freeform_count; }
+    // A freeform message the server refused did not count toward its budget.
+    void decFreeformCount() { M_freeform_count = M_freeform_count > 0 ? M_freeform_count - 1 : 0; }
     // Registers analysis, to be handed every view after those registered
     // before it; returns it. Register before the first view.
     template <class Analysis>

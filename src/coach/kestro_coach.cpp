@@ -131,6 +131,16 @@ void KestroCoach::announceOpponentFormation()
     }
 }
 
+void KestroCoach::handleFreeformRefused(const std::string& message)
+{
+    if (message.compare(0, 14, "(player_types ") == 0) {
+        // no type is -2: every known one counts as new, and all eleven go again
+        M_opponent_types.fill(-2);
+    } else if (message.compare(0, 11, "(formation ") == 0) {
+        M_announced_formation.clear();
+    }
+}
+
 void KestroCoach::uploadTeamGraphic()
 {
     if (M_team_graphic.tiles().empty()) {

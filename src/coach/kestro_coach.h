@@ -52,6 +52,8 @@ protected:
     // With --announce formation: the opponents' formation, once per shape
     // recognised (formation_message.h), when freeform messages are allowed.
     void announceOpponentFormation();
+    // A refused announcement is told again at the next chance the server gives.
+    void handleFreeformRefused(const std::string& message) override;
 
     int substituteCount() const { return M_substitute_count; }
     const pelk::TeamGraphic& teamGraphic() const { return M_team_graphic; }

@@ -812,6 +812,27 @@ TEST_F(CoachTest, OpponentTypesAreAnnouncedWhenOneBecomesKnown)
     EXPECT_EQ(coach.world().freeformCount(), 3);
 }
 
+// A kick-off taken in the cycle the announcement is sent shuts the server's
+// freeform window before the message is read: the server refuses it, and
+// the players never hear it. It is told again at the next chance.
+TEST_F(CoachTest, ARefusedAnnouncementIsToldAgain)
+{
+    start();
+    registerWith({});
+    burst({"(change_player_type 6)"});
+    coach.setPlayerType(pelk::RIGHT, 6, 4);
+    const std::string message = freeform({{6, 4}});
+    EXPECT_EQ(decide({seeGlobal(0)}), Texts{say(message)});
+    EXPECT_EQ(decide({"(ok say)", seeGlobal(0)}), Texts{}) << "heard: nothing to tell";
+
+    coach.setPlayerType(pelk::RIGHT, 6, 5);
+    const std::string next = freeform({{6, 5}});
+    EXPECT_EQ(decide({seeGlobal(0)}), Texts{say(next)});
+    EXPECT_EQ(decide({"(error cannot_say_freeform_while_playon)", seeGlobal(0)}), Texts{say(next)});
+    EXPECT_EQ(decide({"(ok say)", seeGlobal(0)}), Texts{});
+    EXPECT_EQ(coach.world().freeformCount(), 2);
+}
+
 TEST_F(CoachTest, ACoachOnTheRightAnnouncesTheLeftTeam)
 {
     start();

@@ -286,6 +286,26 @@ TEST_F(AgentTest, FreeformMessagesFollowTheServerTimingRules)
     EXPECT_EQ(sent(), Texts{});
 }
 
+// The server answers every say in order: "(ok say)", or an error that
+// refuses it. A refused message is handed back to the application and does
+// not count toward the budget; other errors answer no say.
+TEST_F(AgentTest, AFreeformTheServerRefusesIsHandedBackAndNotCounted)
+{
+    start();
+    burst({"(init l ok)", seeGlobal(0)});
+    sent();
+    for (const char* message : {"one", "two", "three", "four"})
+        EXPECT_TRUE(coach.doSayFreeform(message));
+    EXPECT_EQ(coach.world().freeformCount(), 4);
+    burst({"(ok say)", "(error cannot_say_freeform_while_playon)", "(error illegal_command_form)",
+           "(error said_too_many_freeform_messages)"});
+    EXPECT_EQ(coach.refused, (std::vector<std::string>{"two", "three"}));
+    EXPECT_EQ(coach.world().freeformCount(), 2);
+    burst({"(ok say)", "(error cannot_say_freeform_while_playon)"});  // the last, then none left
+    EXPECT_EQ(coach.refused, (std::vector<std::string>{"two", "three"}));
+    EXPECT_EQ(coach.world().freeformCount(), 2);
+}
+
 class OldProtocolTest : public AgentTest {};
 
 TEST_F(OldProtocolTest, BeforeVersionSevenFreeformIsAPlainSayOutsidePlayOn)

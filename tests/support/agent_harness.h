@@ -29,9 +29,11 @@ public:
     RecordingCoach() : pelk::CoachAgent("KESTRO_base") {}
 
     std::vector<pelk::GameTime> decisions;
+    std::vector<std::string> refused;  // freeform messages the server refused
 
 protected:
     void actionImpl() override { decisions.push_back(currentTime()); }
+    void handleFreeformRefused(const std::string& message) override { refused.push_back(message); }
 };
 
 inline bool waitReadable(int fd, int timeout_ms)
