@@ -46,11 +46,14 @@ static_assert(SPENT_SHARE < RUNNING_SHARE, "a spent player is never counted amon
 // A push this much stronger than the estimate allows proves it too low.
 constexpr double LIFT_MARGIN = 0.15;
 constexpr int LIFT_STEPS = 10;
-// A player followed step by step since he was restored, whom the steps hold
-// above this share of stamina_max, has never been near effort_dec_thr: his
-// effort is as it was restored, whatever his pushes look like (a full back
-// who jogs while his teammates run).
-constexpr double FOLLOWED_FRESH = 0.85;
+// A player followed step by step since he was restored, whom the steps have
+// held above this many times effort_dec_thr all along, has never been near
+// it: his effort is as it was restored, whatever his pushes look like (a full
+// back who jogs while his teammates run, a defender held up against his
+// goalie). One who came near it may have lost effort since, which the steps
+// do not show: they take his weaker pushes for cheaper ones and bring him
+// back up.
+constexpr double FOLLOWED_ABOVE = 1.25;
 
 // The view before is older than one server step: the steps in between were
 // not seen. (At a kick-off the stopped count starts again: no step missed.)
@@ -129,6 +132,7 @@ void FatigueModel::substituted(int unum, int type)
     fresh(s, type);
     s.known = known;
     s.followed = true;
+    s.lowest = s.stamina;
     M_pushes[unum - 1].clear();
 }
 
@@ -145,6 +149,7 @@ void FatigueModel::recoverAll()
         fresh(s, s.type);
         s.known = known;
         s.followed = true;
+        s.lowest = s.stamina;
         M_pushes[i].clear();
     }
 }
@@ -224,6 +229,7 @@ void FatigueModel::serverStaminaStep(State& s, double spent) const
     const PlayerType* t = typeOf(s.type);
     const double stamina_max = param.staminaMax();
     s.stamina = std::max(0.0, s.stamina - spent);
+    s.lowest = std::min(s.lowest, s.stamina);  // where the server weighs effort
 
     if (s.stamina <= param.recoverDecThr() * stamina_max) {
         if (s.recovery > param.recoverMin()) {
@@ -432,7 +438,7 @@ void FatigueModel::applyPushBounds()
         // while others ran (he is not among the runners: SPENT_SHARE is
         // below RUNNING_SHARE).
         if (strongest[i] > SPENT_SHARE || pushes.countAtLeast(MOVING_SHARE) < ACTIVE_STEPS || runners < RUNNERS
-            || (s.followed && s.stamina > FOLLOWED_FRESH * param.staminaMax())) {
+            || (s.followed && s.lowest > FOLLOWED_ABOVE * param.effortDecThr() * param.staminaMax())) {
             continue;
         }
         const double effort = std::max(e_min, std::min(e_max, (strongest[i] + 0.03) * e_max));

@@ -30,10 +30,11 @@ class AudioMemory;
 // effort, and the estimate is brought down to what that implies (effort at
 // most what he showed, stamina below the threshold where effort falls,
 // recovery lowered by the cycles that fall took at the least); not for a
-// player followed step by step since he was restored while the steps hold
-// him well above that threshold (his effort cannot have fallen). A push
-// stronger than the estimate allows lifts it again. What the own players say
-// of their stamina and recovery brings the estimate within it.
+// player followed step by step since he was restored while the steps have
+// held him well above that threshold all along (his effort cannot have
+// fallen). A push stronger than the estimate allows lifts it again. What the
+// own players say of their stamina and recovery brings the estimate within
+// it.
 //
 // One model follows one team: the own players, or the opponents. The
 // opponents' types are those the type inference knows: the default type
@@ -54,6 +55,7 @@ public:
         // (a half's kick-off, a substitution): the steps alone tell whether
         // his stamina ever came near where effort falls.
         bool followed = false;
+        double lowest = 0.0;  // the lowest stamina the steps gave him since then
     };
 
     explicit FatigueModel(Team team = Team::OWN);

@@ -316,7 +316,11 @@ TEST(FatigueModelTest, WhatAPlayerSaysOfHimselfIsTakenIn)
 // fresh one above it. The third starts before the kick-off: every player is
 // followed step by step from there, and a centre back who jogs while his
 // teammates run (4) is no spent player, as the striker who ran himself out in
-// the first 250 cycles (11) is.
+// the first 250 cycles (11) is. The fourth starts just before the second
+// half's kick-off: a centre back whose steps took him down to 4,600 (57 % of
+// stamina_max) and who was then held up against his goalie for 50 cycles,
+// moving slowly while his teammates ran, was taken for spent (1,200 against
+// the game log's 5,853) until the end of the match.
 TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
 {
     struct Case {
@@ -338,14 +342,17 @@ TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
         {"match-b-5500-5700", 5650, 9, 227},  {"match-b-5500-5700", 5650, 10, 21},
         {"match-b-5500-5700", 5650, 11, 219}, {"match-b-5500-5700", 5650, 3, 8000},
         {"match-b-5500-5700", 5650, 7, 7860},
+        {"match-d-1490-1950", 1900, 3, 5853}, {"match-d-1490-1950", 1950, 3, 6415},
+        {"match-d-1490-1950", 1900, 11, 55},
     };
     std::map<std::string, std::string> reports;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.excerpt) + " player " + std::to_string(c.unum));
         std::string& json = reports[c.excerpt];
         if (json.empty()) {
-            // (the third excerpt is the right coach's trace: its team is the opponents of the others)
-            const char* team = std::string(c.excerpt) == "match-c-0-300" ? "Opponent" : "KESTRO_base";
+            // (the last two are the traces of the other team's coach: the opponents of the others)
+            const bool other = std::string(c.excerpt) == "match-c-0-300" || std::string(c.excerpt) == "match-d-1490-1950";
+            const char* team = other ? "Opponent" : "KESTRO_base";
             json = replayedReport(std::string(TEST_DATA_DIR) + "/coach/spent/" + c.excerpt + ".log.gz", team);
             ASSERT_FALSE(json.empty());
         }
