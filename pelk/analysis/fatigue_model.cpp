@@ -49,10 +49,10 @@ constexpr int LIFT_STEPS = 10;
 // A player followed step by step since he was restored, whom the steps have
 // held above this many times effort_dec_thr all along, has never been near
 // it: his effort is as it was restored, whatever his pushes look like (a full
-// back who jogs while his teammates run, a defender held up against his
-// goalie). One who came near it may have lost effort since, which the steps
-// do not show: they take his weaker pushes for cheaper ones and bring him
-// back up.
+// back who jogs while his teammates run, a defender held up against another
+// player by his goal). One who came near it may have lost effort since,
+// which the steps do not show: they take his weaker pushes for cheaper ones
+// and bring him back up.
 constexpr double FOLLOWED_ABOVE = 1.25;
 
 // The view before is older than one server step: the steps in between were

@@ -354,8 +354,8 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 // behind him made "3-5-2" from 2600 on. The 5-4-1 becomes a 4-3-3 at 1200
 // and the 5-2-3 a 5-3-1-1 at the kick-off of the second half (1500): a
 // player moved to another line kept the follow of his old role as the prior
-// of his young fit (a wing back turned winger, a winger turned midfielder),
-// which put his home metres off ("4-1-2-3" and "5-3-2" for 150 cycles). The
+// of his young fit (a wing back turned midfielder, a winger turned
+// midfielder), which put his home metres off ("4-1-2-3" and "5-3-2" for 150 cycles). The
 // 4-1-2-1-2 becomes a 5-2-3 at 1800: its new centre forward is at the ball
 // in two views of three, but his views in position weigh fully, and he was
 // not taken for a player nearly always at the ball: seen 12 m ahead of his

@@ -318,7 +318,7 @@ TEST(FatigueModelTest, WhatAPlayerSaysOfHimselfIsTakenIn)
 // teammates run (4) is no spent player, as the striker who ran himself out in
 // the first 250 cycles (11) is. The fourth starts just before the second
 // half's kick-off: a centre back whose steps took him down to 4,600 (57 % of
-// stamina_max) and who was then held up against his goalie for 50 cycles,
+// stamina_max) and who was then held up against another player by his goal,
 // moving slowly while his teammates ran, was taken for spent (1,200 against
 // the game log's 5,853) until the end of the match.
 TEST(FatigueModelTest, SpentPlayersAreFoundFromTheirPushes)
