@@ -36,6 +36,8 @@ const int kMinFieldPlayers = 6;
 // nine tenths of its move; wanderers by a tenth or so.
 const double kShapelessScale = 6.5;
 const double kShapelessFollow = 0.25;
+// Views of a player against his fit before his distance from it counts.
+const double kOffViews = 20.0;
 // After the shape was forgotten: views before a new one is worked out, and
 // views after which, still without one, nothing is known.
 const long kSettleViews = 150;
@@ -264,6 +266,8 @@ void FormationEstimator::observe(Track& t, const Vector2D& pos, double speed)
         const Vector2D expected(t.fit.home.x + t.fit.follow.x * ball.x, t.fit.home.y + t.fit.follow.y * ball.y);
         const double e = pos.dist(expected);
         t.scale += (e - t.scale) / kScaleMemory;
+        t.off_sum = t.off_sum * (1.0 - 1.0 / kScaleMemory) + e;
+        t.off_n = t.off_n * (1.0 - 1.0 / kScaleMemory) + 1.0;
         t.scale = std::max(1.0, std::min(8.0, t.scale));
         const double k = std::max(kHuberMin, kHuberScale * t.scale);
         if (e > k)
@@ -556,8 +560,10 @@ bool FormationEstimator::shapeless() const
     double follows[11];
     int n = 0;
     for (const Track& t : M_tracks) {
-        if (t.fit.valid && !t.goalie && !t.busy && t.last_seen >= M_views - kSeenWithin) {
-            scales[n] = t.scale;
+        // (the mean distance of his own views: scale, which starts from a
+        // guess, takes hundreds of views to show a wanderer)
+        if (t.fit.valid && !t.goalie && !t.busy && t.last_seen >= M_views - kSeenWithin && t.off_n >= kOffViews) {
+            scales[n] = t.off_sum / t.off_n;
             follows[n] = std::fabs(t.fit.follow.x);
             ++n;
         }

@@ -90,9 +90,9 @@ struct Formation {
 // pitch has a fit, while the team does not move (players standing still
 // all along, or a ball that never moves), and while its players do not keep
 // to their fits or do not answer the ball (the median of their mean
-// distances from their fits above 6.5 m, or of how far they follow the ball
-// along the length below 0.25): they wander, and lines drawn from their
-// means would be made up.
+// distances from their fits above 6.5 m, each over his own views once he has
+// 20, or of how far they follow the ball along the length below 0.25): they
+// wander, and lines drawn from their means would be made up.
 //
 // add() does constant work per view and allocates nothing; every 25 play-on
 // views it refits all players and the lines. Not thread-safe.
@@ -135,7 +135,11 @@ private:
         double chased_recent = 0.0;   // ... and over the short one
         Fit fit;                // from lng, refreshed at each refit
         Vector2D prior_follow;  // what the follow is drawn toward with little ball spread
-        double scale = 3.0;     // running mean distance from the fit (m)
+        double scale = 3.0;     // running mean distance from the fit (m), for Huber
+        // The same mean from his views alone, not from a first guess: the
+        // sums of distances and of views, forgetting as scale does.
+        double off_sum = 0.0;
+        double off_n = 0.0;
         long last_seen = -1;    // play-on view index
         long last_chase = -1;   // last view he was at the ball
         Vector2D last_pos;

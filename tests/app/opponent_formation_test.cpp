@@ -83,17 +83,25 @@ TEST(OpponentFormationTest, AFourFourTwoIsToldAndReported)
     EXPECT_EQ(last, 700);
 }
 
-// The bundled match's teams only wander (the harness's random mode): no
-// shape is told or reported.
+// The bundled match's teams only wander (the harness's random mode), as do
+// those of the recorded protocol-8 match: no shape is told or reported. (In
+// the short one, the first estimate came before the players' distances from
+// their fits had shown they wander: "3-4-3", for 50 cycles.)
 TEST(OpponentFormationTest, ATeamThatOnlyWandersHasNone)
 {
-    pelk_test::TempDir dir;
-    const std::string out =
-        replay(dir, {"--replay", std::string(TEST_DATA_DIR) + "/../../data/replay/KESTRO_base-coachMAT.log.gz"});
-    EXPECT_NE(out.find("KESTRO_base coach: finished."), std::string::npos);
-    EXPECT_EQ(out.find("opponent formation"), std::string::npos) << out;
-    EXPECT_NE(pelk_test::readText(dir.file("report/report.json")).find("\"opponent_formation\": []"),
-              std::string::npos);
+    const std::vector<std::vector<std::string>> replays = {
+        {"--replay", std::string(TEST_DATA_DIR) + "/../../data/replay/KESTRO_base-coachMAT.log.gz"},
+        {"--replay", std::string(TEST_DATA_DIR) + "/coach/match-v8/KESTRO_base-coachMAT.log.gz", "--version", "8"},
+    };
+    for (const std::vector<std::string>& args : replays) {
+        SCOPED_TRACE(args[1]);
+        pelk_test::TempDir dir;
+        const std::string out = replay(dir, args);
+        EXPECT_NE(out.find("KESTRO_base coach: finished."), std::string::npos);
+        EXPECT_EQ(out.find("opponent formation"), std::string::npos) << out;
+        EXPECT_NE(pelk_test::readText(dir.file("report/report.json")).find("\"opponent_formation\": []"),
+                  std::string::npos);
+    }
 }
 
 // --announce formation: the shape is told once, at the first chance the
