@@ -131,7 +131,6 @@ void FatigueModel::substituted(int unum, int type)
     const bool known = s.known;
     fresh(s, type);
     s.known = known;
-    s.followed = true;
     s.lowest = s.stamina;
     M_pushes[unum - 1].clear();
 }
@@ -148,7 +147,6 @@ void FatigueModel::recoverAll()
         const bool known = s.known;
         fresh(s, s.type);
         s.known = known;
-        s.followed = true;
         s.lowest = s.stamina;
         M_pushes[i].clear();
     }
@@ -357,7 +355,7 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
             // with nothing known of what he did before.
             fresh(s, s.type);
             s.known = true;
-            s.followed = false;
+            s.lowest = 0.0;
         } else if (step.one_step && before && finite(*before)) {
             const Stride d = strideOf(*before, *p);
             const double share = pushShare(s, d, *p);
@@ -366,7 +364,7 @@ void FatigueModel::step(const WorldStep& step, AnalysisEvents& /*events*/)
             }
             serverStaminaStep(s, spentPower(s, d, *before, *p));
         } else if (!before || stepsMissed(step)) {
-            s.followed = false;  // a step of his went uncharged
+            s.lowest = 0.0;  // a step of his went uncharged
         }
     }
     if (step.one_step) {
@@ -438,7 +436,7 @@ void FatigueModel::applyPushBounds()
         // while others ran (he is not among the runners: SPENT_SHARE is
         // below RUNNING_SHARE).
         if (strongest[i] > SPENT_SHARE || pushes.countAtLeast(MOVING_SHARE) < ACTIVE_STEPS || runners < RUNNERS
-            || (s.followed && s.lowest > FOLLOWED_ABOVE * param.effortDecThr() * param.staminaMax())) {
+            || s.lowest > FOLLOWED_ABOVE * param.effortDecThr() * param.staminaMax()) {
             continue;
         }
         const double effort = std::max(e_min, std::min(e_max, (strongest[i] + 0.03) * e_max));

@@ -51,11 +51,12 @@ public:
         double effort = 0.0;
         double recovery = 0.0;
         double capacity = 0.0;
-        // Every step charged since the server last gave him everything back
-        // (a half's kick-off, a substitution): the steps alone tell whether
-        // his stamina ever came near where effort falls.
-        bool followed = false;
-        double lowest = 0.0;  // the lowest stamina the steps gave him since then
+        // The lowest stamina the steps gave him since the server last gave
+        // him everything back (a half's kick-off, a substitution), while
+        // every step was charged: they alone tell whether his stamina ever
+        // came near where effort falls. 0 once a step went unseen, or when
+        // he was first seen after the restore.
+        double lowest = 0.0;
     };
 
     explicit FatigueModel(Team team = Team::OWN);

@@ -353,19 +353,23 @@ Vector2D FormationEstimator::priorFollow(const Track& t) const
 {
     if (t.goalie || M_old_count < 2)
         return t.prior_follow;
-    const double x = solve(t.lng, M_old_mean_follow).home.x;
+    const Vector2D at_depth = followNearest(M_old_shape, M_old_count, solve(t.lng, M_old_mean_follow).home.x);
+    return at_depth * kDepthFollowShare + t.prior_follow * (1.0 - kDepthFollowShare);
+}
+
+Vector2D FormationEstimator::followNearest(const FollowAt at[], int n, double x)
+{
     int a = -1, b = -1;
-    for (int k = 0; k < M_old_count; ++k) {
-        const double d = std::fabs(M_old_shape[k].home_x - x);
-        if (a < 0 || d < std::fabs(M_old_shape[a].home_x - x)) {
+    for (int k = 0; k < n; ++k) {
+        const double d = std::fabs(at[k].home_x - x);
+        if (a < 0 || d < std::fabs(at[a].home_x - x)) {
             b = a;
             a = k;
-        } else if (b < 0 || d < std::fabs(M_old_shape[b].home_x - x)) {
+        } else if (b < 0 || d < std::fabs(at[b].home_x - x)) {
             b = k;
         }
     }
-    const Vector2D at_depth = (M_old_shape[a].follow + M_old_shape[b].follow) * 0.5;
-    return at_depth * kDepthFollowShare + t.prior_follow * (1.0 - kDepthFollowShare);
+    return b >= 0 ? (at[a].follow + at[b].follow) * 0.5 : at[a].follow;
 }
 
 void FormationEstimator::refit()
@@ -405,28 +409,21 @@ void FormationEstimator::refit()
 // nearest t's in depth; false when there are none.
 bool FormationEstimator::followNearInDepth(const Track& t, Vector2D& follow) const
 {
-    const Track* best[2] = {nullptr, nullptr};
-    double dist[2] = {0.0, 0.0};
     // Compared where each stands for the balls of t's views: t's home comes
     // from the follow this gives him, and would choose his own neighbours.
     const double mean_ball = t.lng.bx / t.lng.w, mean_x = t.lng.x / t.lng.w;
+    FollowAt others[11];
+    int n = 0;
     for (const Track& o : M_tracks) {
         if (&o == &t || !o.fit.valid || o.busy || o.goalie)
             continue;
-        const double d = std::fabs(o.fit.home.x + o.fit.follow.x * mean_ball - mean_x);
-        if (!best[0] || d < dist[0]) {
-            best[1] = best[0];
-            dist[1] = dist[0];
-            best[0] = &o;
-            dist[0] = d;
-        } else if (!best[1] || d < dist[1]) {
-            best[1] = &o;
-            dist[1] = d;
-        }
+        others[n].home_x = o.fit.home.x + o.fit.follow.x * mean_ball;
+        others[n].follow = o.fit.follow;
+        ++n;
     }
-    if (!best[0])
+    if (n == 0)
         return false;
-    follow = best[1] ? (best[0]->fit.follow + best[1]->fit.follow) * 0.5 : best[0]->fit.follow;
+    follow = followNearest(others, n, mean_x);
     return true;
 }
 

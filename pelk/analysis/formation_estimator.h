@@ -152,6 +152,9 @@ private:
     void refit();
     Fit solve(const Sums& s, const Vector2D& prior) const;
     Vector2D priorFollow(const Track& t) const;
+    struct FollowAt;
+    // The mean follow of the (up to) two of at[0..n) nearest x in depth; n > 0.
+    static Vector2D followNearest(const FollowAt at[], int n, double x);
     bool followNearInDepth(const Track& t, Vector2D& follow) const;
     bool shapeChanged();
     bool chasingNow(const Track& t) const;
