@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace pelk {
 namespace motion_evidence {
@@ -52,6 +54,56 @@ double accelerationBeyondNoise(const Vector2D& pos0, const Vector2D& vel0, const
     return (moved - vel0).r() - noise - vectorError(pos0, pos1, vel0);
 }
 
+// The powers of ten from 10^-kUnitSpan to 10^kUnitSpan, each as repeated
+// multiplication or division by ten from 1 makes it: printedError() looks its
+// unit up here instead of working it out every time (a dozen times for
+// every step of every player), with the same result to the bit.
+constexpr int kUnitSpan = 40;
+struct PrintedUnits {
+    double at[2 * kUnitSpan + 1];
+    PrintedUnits()
+    {
+        at[kUnitSpan] = 1.0;
+        for (int k = 1; k <= kUnitSpan; ++k) {
+            at[kUnitSpan + k] = at[kUnitSpan + k - 1] * 10.0;
+            at[kUnitSpan - k] = at[kUnitSpan - k + 1] / 10.0;
+        }
+    }
+};
+const PrintedUnits kPrintedUnits;
+
+// The power of ten of a's first digit, as the loops of printedError() find
+// it: the largest power at or below a (a finite and above zero).
+double unitBelow(double a)
+{
+    if (a >= 1e30 || a < 1e-30) {
+        double unit = 1.0;
+        if (a >= 1.0) {
+            while (unit * 10.0 <= a) {
+                unit *= 10.0;
+            }
+        } else {
+            while (unit > a) {
+                unit /= 10.0;
+            }
+        }
+        return unit;
+    }
+    // The binary exponent gives the decimal one to within one (78913 / 2^18
+    // is log10(2) to six digits; the shift rounds down, below zero too); the
+    // powers as computed lie within a hair of the true ones. From one below
+    // that, three steps up, each taken or not without a branch (which would
+    // be guessed wrong half the time).
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    int k = kUnitSpan + ((exponent * 78913) >> 18) - 1;
+    k += static_cast<int>(kPrintedUnits.at[k + 1] <= a);
+    k += static_cast<int>(kPrintedUnits.at[k + 1] <= a);
+    k += static_cast<int>(kPrintedUnits.at[k + 1] <= a);
+    return kPrintedUnits.at[k];
+}
+
 }  // namespace
 
 double printedError(double printed)
@@ -66,17 +118,7 @@ double printedError(double printed)
     // The power of ten of the first digit; six digits leave half a unit of
     // the fifth power below it. A tiny relative part covers the reading of
     // the text into a double.
-    double unit = 1.0;
-    if (a >= 1.0) {
-        while (unit * 10.0 <= a) {
-            unit *= 10.0;
-        }
-    } else {
-        while (unit > a) {
-            unit /= 10.0;
-        }
-    }
-    return 0.5e-5 * unit + a * 1e-12;
+    return 0.5e-5 * unitBelow(a) + a * 1e-12;
 }
 
 TypeLimits typeLimits(const PlayerType& type, const ServerParam& param)

@@ -1,6 +1,8 @@
 #ifndef PELK_GEOM_VECTOR_2D_H
 #define PELK_GEOM_VECTOR_2D_H
 
+#include "pelk/geom/direction_deg.h"
+
 #include <cmath>
 #include <limits>
 
@@ -25,7 +27,7 @@ struct Vector2D {
     double r2() const { return x * x + y * y; }
     double dist(const Vector2D& p) const { return (*this - p).r(); }
     // Direction in degrees, -180 to 180.
-    double th() const { return std::atan2(y, x) * 180.0 / M_PI; }
+    double th() const { return directionDeg(y, x); }
 
     Vector2D operator+(const Vector2D& v) const { return Vector2D(x + v.x, y + v.y); }
     Vector2D operator-(const Vector2D& v) const { return Vector2D(x - v.x, y - v.y); }

@@ -107,9 +107,9 @@ bool readBallPlain(const char* text, bool old, double (&values)[4], int& offset)
     return true;
 }
 
-// " ((p %31[^ ] %d %n " (or "((player"): the team word, the uniform number
-// and the offset of what follows them.
-bool readNamePlain(const char* text, bool old, char (&word)[32], int& unum, int& offset)
+// " ((p %31[^ ] %d %n " (or "((player"): the team word and its length, the
+// uniform number and the offset of what follows them.
+bool readNamePlain(const char* text, bool old, char (&word)[32], std::size_t& word_len, int& unum, int& offset)
 {
     const char* const head = old ? "((player" : "((p";
     const std::size_t head_len = std::strlen(head);
@@ -127,6 +127,7 @@ bool readNamePlain(const char* text, bool old, char (&word)[32], int& unum, int&
     }
     std::memcpy(word, p, len);
     word[len] = '\0';
+    word_len = len;
     p = skipScanSpace(p + len);
     const char* digits = *p == '-' ? p + 1 : p;
     const char* end = digits;
@@ -286,6 +287,8 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
     // The team words in order of appearance: the first is the left team.
     char first[32] = "";
     char second[32] = "";
+    std::size_t first_len = 0;
+    std::size_t second_len = 0;
 
     const char* p = text;
     while (*p != '\0') {
@@ -294,25 +297,28 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
             continue;
         }
 
-        char word[32] = "";
+        char word[32];
+        std::size_t word_len = 0;
         int unum = 0;
         int n = -1;
-        if (!readNamePlain(p, old, word, unum, n)) {
+        if (!readNamePlain(p, old, word, word_len, unum, n)) {
             std::cerr << "global_visual_sensor.cpp " << __LINE__
                       << "***ERROR*** invalide message(3) [" << p << "]" << std::endl;
             break;
         }
 
         SideId side = NEUTRAL;
-        if (std::strcmp(word, first) == 0) {
+        if (word_len == first_len && std::memcmp(word, first, word_len) == 0) {
             side = LEFT;
-        } else if (std::strcmp(word, second) == 0) {
+        } else if (word_len == second_len && std::memcmp(word, second, word_len) == 0) {
             side = RIGHT;
-        } else if (first[0] == '\0') {
-            std::snprintf(first, sizeof(first), "%s", word);
+        } else if (first_len == 0) {
+            std::memcpy(first, word, word_len + 1);
+            first_len = word_len;
             side = LEFT;
-        } else if (second[0] == '\0') {
-            std::snprintf(second, sizeof(second), "%s", word);
+        } else if (second_len == 0) {
+            std::memcpy(second, word, word_len + 1);
+            second_len = word_len;
             side = RIGHT;
         } else {
             std::cerr << "global_visual_sensor.cpp " << __LINE__
@@ -390,11 +396,9 @@ void GlobalVisualSensor::parsePlayers(const char* text, bool old)
     }
 
     // Quoted words; a name once taken is kept.
-    const std::size_t first_len = std::strlen(first);
     if (M_team_name_left.empty() && first_len >= 3) {
         M_team_name_left.assign(first + 1, first_len - 2);
     }
-    const std::size_t second_len = std::strlen(second);
     if (M_team_name_right.empty() && second_len >= 3) {
         M_team_name_right.assign(second + 1, second_len - 2);
     }

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -116,6 +118,50 @@ TEST(MotionEvidenceTest, PrintedErrorIsHalfTheSixthDigit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printed);
         EXPECT_NEAR(printedError(c.printed), c.error, c.error * 1e-5);
+    }
+}
+
+// The power of ten of the first digit is looked up, not worked out: at and
+// around every power (where the computed powers and the true ones part), over
+// the whole range the lookup covers and past it, the same to the bit as
+// multiplying or dividing by ten until it is reached.
+TEST(MotionEvidenceTest, PrintedErrorFindsThePowerOfTenAsCountingDoes)
+{
+    const auto counted = [](double printed) {
+        const double a = std::fabs(printed);
+        double unit = 1.0;
+        if (a >= 1.0) {
+            while (unit * 10.0 <= a) {
+                unit *= 10.0;
+            }
+        } else {
+            while (unit > a) {
+                unit /= 10.0;
+            }
+        }
+        return 0.5e-5 * unit + a * 1e-12;
+    };
+    std::vector<double> values;
+    for (int e = -60; e <= 60; ++e) {
+        double power = 1.0;
+        for (int k = 0; k < std::abs(e); ++k) {
+            power = e > 0 ? power * 10.0 : power / 10.0;
+        }
+        for (double v : {power, std::pow(10.0, e), 3.7 * power, 9.99999 * power}) {
+            values.push_back(v);
+            values.push_back(std::nextafter(v, 0.0));
+            values.push_back(std::nextafter(v, HUGE_VAL));
+            values.push_back(-v);
+        }
+    }
+    values.push_back(std::numeric_limits<double>::min());
+    values.push_back(std::numeric_limits<double>::denorm_min());
+    values.push_back(std::numeric_limits<double>::max());
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        const double want = counted(v);
+        const double got = printedError(v);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " against " << want;
     }
 }
 
