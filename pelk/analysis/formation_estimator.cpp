@@ -42,10 +42,17 @@ const double kOffViews = 20.0;
 // views after which, still without one, nothing is known.
 const long kSettleViews = 150;
 const long kLostViews = 300;
-// Refits in a row that must find new lines before they stand.
-const int kConfirmRefits = 3;
+// Refits in a row that must find new lines before they stand: right after
+// a change of shape (whole or of some players) the new lines are awaited;
+// soon after new lines stood the young fits still move; lines that have
+// stood long, with nobody seen to move away from his fit, change only when
+// their fits have drifted across a line limit for good (the central
+// strikers of a 4-2-4, 1 m ahead of its wingers, chase and were seen 2.2 to
+// 2.7 m ahead of them for 150 views: "4-2-2-2" in a team that kept its
+// shape).
 const int kConfirmFresh = 2;
 const int kConfirmStood = 4;  // within kFreshViews of new lines standing
+const int kConfirmRefits = 8;
 const long kFreshViews = 400;
 // Views where a player is this close to the ball (or the nearest to it) are
 // left out: he is after the ball, not in position. Views after that weigh
@@ -290,9 +297,6 @@ bool FormationEstimator::publish()
             std::snprintf(M_candidate, sizeof(M_candidate), "%s", M_scratch.lines.c_str());
             M_candidate_refits = 1;
         }
-        // Right after a shape change the new lines are awaited: fewer refits.
-        // Once they stand, the young fits still move: a further change so
-        // soon needs more.
         const bool fresh = M_fresh_view >= 0 && M_views - M_fresh_view < kFreshViews;
         const bool stood = M_published_view >= 0 && M_views - M_published_view < kFreshViews;
         const int confirm = fresh && M_published_view < M_fresh_view ? kConfirmFresh

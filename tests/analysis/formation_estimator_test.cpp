@@ -314,6 +314,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"busy-centre-4123-right.txt.gz", "4-1-2-3", false},
         {"chaser-433-left.txt.gz", "4-3-3", false},
         {"second-striker-5311-right.txt.gz", "5-3-1-1", false},
+        {"steady-424-left.txt.gz", "4-2-4", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
