@@ -833,6 +833,57 @@ TEST_F(CoachTest, ARefusedAnnouncementIsToldAgain)
     EXPECT_EQ(coach.world().freeformCount(), 2);
 }
 
+// --announce formation, on the views of a recorded match (its right team
+// plays a 4-4-2, recognised at 160; the server's freeform window in play on
+// opens at 600): the server refuses the formation message (the kick-off
+// taken in the cycle it was sent), and the coach tells it again at the next
+// chance; once heard, never again, and only the heard one counts (with the
+// opponents' type table, told in the same cycle).
+TEST_F(CoachTest, ARefusedFormationIsToldAgain)
+{
+    start({"--announce", "formation"});
+    pelk::TraceReader trace;
+    ASSERT_TRUE(trace.open(std::string(TEST_DATA_DIR) + "/coach/opponents/Left-coachMAT.log.gz"));
+    Texts burst_texts;
+    std::vector<long> told;  // cycles the formation message was sent at
+    Texts answers;           // for the says of the last decision, in order
+    bool registered = false;
+    while (trace.next() && told.size() < 3) {
+        const std::string& text = trace.text();
+        if (!trace.isServerMessage() || text.empty() || text[0] != '(') {
+            continue;
+        }
+        burst_texts.push_back(text);
+        if (text.rfind("(see_global ", 0) != 0) {
+            continue;
+        }
+        if (!registered) {
+            burst(burst_texts);
+            burst_texts.clear();
+            sent();
+            registered = true;
+            continue;
+        }
+        burst_texts.insert(burst_texts.begin(), answers.begin(), answers.end());
+        answers.clear();
+        for (const std::string& command : decide(burst_texts)) {
+            if (command.rfind("(say (freeform \"(formation ", 0) == 0) {
+                told.push_back(coach.currentTime().cycle);
+                answers.push_back(told.size() == 1 ? "(error cannot_say_freeform_while_playon)" : "(ok say)");
+            } else if (command.rfind("(say ", 0) == 0) {
+                answers.push_back("(ok say)");
+            }
+        }
+        burst_texts.clear();
+    }
+    ASSERT_EQ(told.size(), 2u) << "told, refused, told again, heard";
+    EXPECT_GE(told[0], 600);
+    EXPECT_GT(told[1], told[0]);
+    EXPECT_LT(told[1], 620) << "within the same window";
+    EXPECT_EQ(coach.currentTime().cycle, 700) << "to the end of the recorded match";
+    EXPECT_EQ(coach.world().freeformCount(), 2) << "the type table and the formation, once each";
+}
+
 TEST_F(CoachTest, ACoachOnTheRightAnnouncesTheLeftTeam)
 {
     start();
