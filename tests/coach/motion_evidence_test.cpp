@@ -129,15 +129,10 @@ TEST(MotionEvidenceTest, PrintedErrorFindsThePowerOfTenAsCountingDoes)
 {
     const auto counted = [](double printed) {
         const double a = std::fabs(printed);
-        double unit = 1.0;
-        if (a >= 1.0) {
-            while (unit * 10.0 <= a) {
-                unit *= 10.0;
-            }
-        } else {
-            while (unit > a) {
-                unit /= 10.0;
-            }
+        double unit = 1.0;  // up for a of 1 or more, else down
+        for (; unit * 10.0 <= a; unit *= 10.0) {
+        }
+        for (; unit > a; unit /= 10.0) {
         }
         return 0.5e-5 * unit + a * 1e-12;
     };
