@@ -172,6 +172,7 @@ FormationEstimator::FormationEstimator(bool own_goal_left) : M_own_goal_left(own
         M_current.players[i].unum = i + 1;
         M_scratch.players[i].unum = i + 1;
         M_line[i] = -1;
+        M_line_x[i] = 0.0;
         M_scratch_line[i] = -1;
     }
 }
@@ -318,12 +319,16 @@ bool FormationEstimator::publish()
         M_candidate_refits = 0;
     }
     bool changed = M_current.lines != M_scratch.lines;
+    const bool new_lines = changed || !M_lines_fresh;
     if (changed)
         M_published_view = M_views;
     for (int i = 0; i < 11 && !changed; ++i)
         changed = M_current.players[i].role != M_scratch.players[i].role;
     M_current = M_scratch;
     std::copy(M_scratch_line, M_scratch_line + 11, M_line);
+    if (new_lines)
+        for (int i = 0; i < 11; ++i)
+            M_line_x[i] = M_current.players[i].home.x;
     M_lines_fresh = true;
     return changed;
 }
@@ -597,9 +602,17 @@ bool FormationEstimator::recognise(Formation& out)
     }
     if (unknown > 0 || f.n < kMinFieldPlayers || !teamMoves() || shapeless())
         return false;
+    // The current lines hold against small moves; a player whose home has
+    // moved kMovedDistance or more in depth since they stood has taken up
+    // another place, and they hold him no more (a 3-5-2's wide midfielder
+    // turned holding midfielder of a 3-1-4-2, 6 m deeper, whose fit stood
+    // 6.1 m ahead of the back line, short of the 6.25 m the hold asked of
+    // him: "3-5-2" for good).
     int line_of[11];
-    for (int i = 0; i < 11; ++i)
-        line_of[i] = M_lines_fresh ? M_line[i] : -1;
+    for (int i = 0; i < 11; ++i) {
+        const bool moved = std::fabs(M_tracks[i].fit.home.x - M_line_x[i]) >= kMovedDistance;
+        line_of[i] = M_lines_fresh && !moved ? M_line[i] : -1;
+    }
     bool brk[11] = {};
     const int breaks = splitIntoLines(f, line_of, brk);
     if (breaks < 0)

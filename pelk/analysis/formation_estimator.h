@@ -177,6 +177,7 @@ private:
     Formation M_current;
     Formation M_scratch;
     int M_line[11];            // line of each player in M_current, -1 none
+    double M_line_x[11];       // his home x when the lines of M_current first stood
     int M_scratch_line[11];
     bool M_lines_fresh = false;  // M_current worked out since the shape last changed
     char M_candidate[16] = {};  // lines found lately that differ from the current ones

@@ -427,6 +427,25 @@ TEST(FormationEstimatorTest, RecognisesAChangeOfSomePlayersWithin400Cycles)
     EXPECT_LT(estimator.current().players[5].home.dist(wing), 3.0);
 }
 
+// A player who has taken up another place is no longer held in his old
+// line: the 3-5-2 becomes a 3-1-4-2 at the kick-off of the second half (1500;
+// the fixture ends at 2300), its players drifting into their new places
+// without the change test seeing a new shape. Its wide midfielder turned
+// holding midfielder, 6 m deeper, was seen 6.1 m ahead of the back line, short
+// of the 6.25 m his line's hold asked: "3-5-2" to the end.
+TEST(FormationEstimatorTest, APlayerWhoMovedIsNotHeldInHisOldLine)
+{
+    const Fixture f = readFixture("drift-352-3142-right.txt.gz");
+    FormationEstimator estimator(f.own_goal_left);
+    const Changes changes = replay(estimator, f.views);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].second, "3-5-2");
+    EXPECT_LT(changes[0].first, 300);
+    EXPECT_EQ(changes[1].second, "3-1-4-2");
+    EXPECT_GE(changes[1].first, 1500);
+    EXPECT_LE(changes[1].first, 1500 + 450);
+}
+
 // The 4-4-2 views, spoiled.
 using Spoil = std::function<void(FormationSample&)>;
 
