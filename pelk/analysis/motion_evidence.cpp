@@ -92,8 +92,7 @@ double unitBelow(double a)
     // The binary exponent gives the decimal one to within one (78913 / 2^18
     // is log10(2) to six digits; the shift rounds down, below zero too); the
     // powers as computed lie within a hair of the true ones. From one below
-    // that, three steps up, each taken or not without a branch (which would
-    // be guessed wrong half the time).
+    // that, up to three steps up, each one comparison.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &a, sizeof bits);
     const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;

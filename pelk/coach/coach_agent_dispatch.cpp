@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace pelk {
 
@@ -352,7 +353,7 @@ void CoachAgent::answerSay(bool refused)
     if (unanswered.empty()) {
         return;
     }
-    const std::string message = unanswered.front();
+    const std::string message = std::move(unanswered.front());
     unanswered.pop_front();
     if (refused) {
         M_worldmodel.decFreeformCount();
