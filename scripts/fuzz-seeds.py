@@ -6,7 +6,9 @@ recorded server traces and the test data.
 
 Each seed is small: a handful of real messages, cut from the recorded matches,
 in the input layout the target expects (see the comment at the top of each
-fuzz/fuzz_*.cpp)."""
+fuzz/fuzz_*.cpp). The corpora are written anew; the inputs of past findings and
+seeds made by hand are kept apart, in fuzz/kept/<target>/, which this script
+does not touch (scripts/fuzz.sh runs on both)."""
 
 import os
 import shutil

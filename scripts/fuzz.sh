@@ -2,8 +2,10 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs them.
 #   scripts/fuzz.sh TARGET SECONDS     one target, e.g. fuzz_team_graphic 600
 #   scripts/fuzz.sh all SECONDS        every target in turn, SECONDS each
-# Each run starts from the committed seeds (fuzz/corpus/TARGET) plus what
-# earlier runs found (BUILD/corpus/TARGET, where new inputs go). A crash input
+# Each run starts from the committed seeds (fuzz/corpus/TARGET, written by
+# scripts/fuzz-seeds.py, and fuzz/kept/TARGET, the inputs of past findings and
+# seeds made by hand, which that script leaves alone) plus what earlier runs
+# found (BUILD/corpus/TARGET, where new inputs go). A crash input
 # is written to BUILD/artifacts/ and the script exits non-zero. The run's
 # output is in BUILD/logs/TARGET.log; its last lines (with the executions
 # count) are printed.
@@ -58,7 +60,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
   log="$build/logs/$t.log"
   echo "== $t: ${seconds}s"
-  if "$build/$t" "$build/corpus/$t" "fuzz/corpus/$t" -max_total_time="$seconds" -timeout=10 \
+  seeds=("fuzz/corpus/$t")
+  if [ -d "fuzz/kept/$t" ]; then
+    seeds+=("fuzz/kept/$t")
+  fi
+  if "$build/$t" "$build/corpus/$t" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/artifacts/$t-" >"$log" 2>&1; then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
     passed=$((passed + 1))
