@@ -26,6 +26,10 @@ Formation figures, per match and side, over the estimate entries (one per 50 cyc
   switch   cycles from each switch to the first entry with the new lines ('never' if none)
   false    changes of lines that do not land on the truth, or that leave it, after the
            first settled entry of the match
+and, over all: the switches recognised later than 400 cycles (or never), the false changes
+within 1,000 cycles after a switch (wrong shapes on the way to its shape; the others are of a
+team keeping its shape), and the sides that meet both targets (every switch within 400 cycles,
+no false change).
 """
 import argparse
 import gzip
@@ -37,6 +41,8 @@ import re
 import sys
 
 SETTLE = 300  # play-on cycles into a formation period before an entry counts
+NEAR_SWITCH = 1000  # cycles after a switch in which a false change is one on the way to its shape
+TARGET_LATENCY = 400  # a switch recognised later than this misses the target
 
 
 # ---------- truth ----------
@@ -177,7 +183,7 @@ def formation_scores(entries, shapes, play_on):
         hit = next((e['cycle'] for e in entries if e['cycle'] >= s[0] and e['lines'] == s[1]), None)
         latencies.append(hit - s[0] if hit is not None else 'never')
 
-    false_changes = 0
+    false_changes = false_near_switch = 0
     if first_settled is not None:
         for prev, e in zip(entries, entries[1:]):
             if e['cycle'] <= first_settled or e['lines'] == prev['lines']:
@@ -185,12 +191,14 @@ def formation_scores(entries, shapes, play_on):
             truth = shape_at(e['cycle'])[1]
             if e['lines'] != truth or prev['lines'] == truth:
                 false_changes += 1
+                false_near_switch += any(0 < e['cycle'] - s[0] <= NEAR_SWITCH for s in shapes[1:])
     return {
         'entries': len(entries), 'settled': settled,
         'lines_right': lines_ok / settled if settled else None,
         'roles_right': roles_ok / roles_n if roles_n else None,
         'home_median': percentile(errors, 0.5), 'home_p90': percentile(errors, 0.9),
         'switch_latency': latencies, 'false_changes': false_changes,
+        'false_changes_near_switch': false_near_switch,
         '_counts': (settled, lines_ok, roles_n, roles_ok, errors),
     }
 
@@ -281,7 +289,7 @@ def main():
     settled = lines_ok = roles_n = roles_ok = 0
     errors = []
     latencies = []
-    false_changes = 0
+    false_changes = false_near_switch = clean = 0
     for r in rows:
         s, lo, rn, ro, er = r.pop('_counts')
         settled += s
@@ -291,6 +299,10 @@ def main():
         errors += er
         latencies += [v for v in r['switch_latency'] if isinstance(v, int) or v == 'never']
         false_changes += r['false_changes']
+        false_near_switch += r['false_changes_near_switch']
+        clean += r['false_changes'] == 0 and all(
+            v == 'same lines' or (isinstance(v, int) and v <= TARGET_LATENCY) for v in r['switch_latency'])
+    late = [v for v in latencies if v == 'never' or v > TARGET_LATENCY]
     total = {'matches': len(rows), 'settled': settled,
              'lines_right': lines_ok / settled if settled else None,
              'roles_right': roles_ok / roles_n if roles_n else None,
@@ -298,7 +310,9 @@ def main():
              'switches': len(latencies),
              'switch_latency_max': max(latencies, key=lambda v: 10 ** 9 if v == 'never' else v)
              if latencies else None,
-             'false_changes': false_changes}
+             'switches_late': len(late), 'switches_never': late.count('never'),
+             'false_changes': false_changes, 'false_changes_near_switch': false_near_switch,
+             'sides_clean': clean}
     stamina_n = sum(r['stamina_samples'] for r in rows)
     total['stamina_error_mean'] = sum(r['stamina_error_sum'] for r in rows) / stamina_n if stamina_n else None
     total['spent'] = sum(r['spent'] for r in rows)
@@ -325,6 +339,10 @@ def main():
         'max %s' % total['switch_latency_max'] if latencies else '-', false_changes,
         fmt(100.0 * total['stamina_error_mean'], '%.1f%%') if total['stamina_error_mean'] is not None else '-',
         '%d/%d' % (total['spent_found'], total['spent'])))
+    print('switches %d, over %d cycles %d (never %d); false changes %d, %d of them within %d cycles after a '
+          'switch; sides with every switch within %d and no false change: %d of %d' % (
+              len(latencies), TARGET_LATENCY, len(late), late.count('never'), false_changes, false_near_switch,
+              NEAR_SWITCH, TARGET_LATENCY, clean, len(rows)))
     return 0 if rows else 1
 
 
