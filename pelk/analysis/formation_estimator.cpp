@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace pelk {
 
@@ -117,6 +118,25 @@ const Vector2D kDefaultFollow(0.5, 0.3);
 bool onField(const Vector2D& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kFieldX && std::fabs(p.y) <= kFieldY;
+}
+
+// Writes the lines of f, ending where brk is set, as people write them
+// ("4-2-3-1") into text (size bytes), and each player's line (0 the back
+// line) into line[unum - 1]. Returns the length written.
+int writeLines(const FieldDepths& f, const bool brk[], char* text, std::size_t size, int line[])
+{
+    int len = 0;
+    int at = 0, in_line = 0;
+    for (int k = 0; k < f.n; ++k) {
+        line[f.player[k]] = at;
+        ++in_line;
+        if (k == f.n - 1 || brk[k]) {
+            len += std::snprintf(text + len, size - len, at == 0 ? "%d" : "-%d", in_line);
+            ++at;
+            in_line = 0;
+        }
+    }
+    return len;
 }
 
 }  // namespace
@@ -249,6 +269,7 @@ bool FormationEstimator::add(const FormationSample& sample)
         if (M_changes == 0 || M_views - M_reset_view >= kLostViews) {
             M_current.lines.clear();
             M_candidate_refits = 0;
+            M_candidate_borne_out = 0;
         }
         return false;
     }
@@ -284,26 +305,39 @@ void FormationEstimator::observe(Track& t, const Vector2D& pos, double speed)
     t.lng.add(weight, ball, pos);
 }
 
-// A new lines text stands once kConfirmRefits refits in a row found it (the
-// first one at once); meanwhile the current lines and roles stay, with the
-// new homes and follows.
+// A new lines text stands once as many refits in a row found it as the
+// moment asks (kConfirmFresh, kConfirmStood, kConfirmRefits; the first one
+// at once), and as many of them found it also from the players' recent
+// views; meanwhile the current lines and roles stay, with the new homes and
+// follows. A shape the long fits pass through on their way (young after a
+// change of shape, or a chaser's drifting ahead) is seldom where the players
+// stood lately as well: a 4-3-3 whose chasing central midfielder's long fit
+// stood ahead of his line read "4-2-1-3" for 16 refits in a row, its recent
+// views "4-3-3" at 13 of them and never "4-2-1-3".
 bool FormationEstimator::publish()
 {
     if (M_current.lines.empty() || M_scratch.lines == M_current.lines) {
         M_candidate_refits = 0;
+        M_candidate_borne_out = 0;
     } else {
-        if (M_scratch.lines.compare(M_candidate) == 0) {
-            ++M_candidate_refits;
+        // The candidate stays while either reading finds it (a young long
+        // fit may leave it for a refit while the recent views show it).
+        const bool long_finds = M_scratch.lines.compare(M_candidate) == 0;
+        const bool recent_finds = std::strcmp(M_recent_lines, M_candidate) == 0;
+        if (long_finds || recent_finds) {
+            M_candidate_refits += long_finds;
+            M_candidate_borne_out += recent_finds;
         } else {
             std::snprintf(M_candidate, sizeof(M_candidate), "%s", M_scratch.lines.c_str());
             M_candidate_refits = 1;
+            M_candidate_borne_out = M_scratch.lines.compare(M_recent_lines) == 0;
         }
         const bool fresh = M_fresh_view >= 0 && M_views - M_fresh_view < kFreshViews;
         const bool stood = M_published_view >= 0 && M_views - M_published_view < kFreshViews;
         const int confirm = fresh && M_published_view < M_fresh_view ? kConfirmFresh
                           : stood                                      ? kConfirmStood
                                                                        : kConfirmRefits;
-        if (M_candidate_refits < confirm) {
+        if (!long_finds || M_candidate_refits < confirm || M_candidate_borne_out < confirm) {
             M_current.cycle = M_scratch.cycle;
             for (int i = 0; i < 11; ++i) {
                 Formation::Role& r = M_current.players[i];
@@ -317,6 +351,7 @@ bool FormationEstimator::publish()
             return false;
         }
         M_candidate_refits = 0;
+        M_candidate_borne_out = 0;
     }
     bool changed = M_current.lines != M_scratch.lines;
     const bool new_lines = changed || !M_lines_fresh;
@@ -619,22 +654,30 @@ bool FormationEstimator::recognise(Formation& out)
         return false;
 
     char text[32];
-    int len = 0;
-    int line = 0, in_line = 0;
+    const int len = writeLines(f, brk, text, sizeof(text), M_scratch_line);
     for (int k = 0; k < f.n; ++k) {
-        const FormationRole role = line == 0 ? FormationRole::DEFENDER
-                                 : line == breaks ? FormationRole::FORWARD
-                                                  : FormationRole::MIDFIELDER;
-        out.players[f.player[k]].role = role;
-        M_scratch_line[f.player[k]] = line;
-        ++in_line;
-        if (k == f.n - 1 || brk[k]) {
-            len += std::snprintf(text + len, sizeof(text) - len, line == 0 ? "%d" : "-%d", in_line);
-            ++line;
-            in_line = 0;
-        }
+        const int line = M_scratch_line[f.player[k]];
+        out.players[f.player[k]].role = line == 0        ? FormationRole::DEFENDER
+                                      : line == breaks ? FormationRole::FORWARD
+                                                       : FormationRole::MIDFIELDER;
     }
     out.lines.assign(text, len);
+
+    // The same lines read from where the players stood lately: each one's
+    // recent views in position, by the follow of his long fit (the prior of
+    // a fit over so few views); his long fit's home when he had none.
+    FieldDepths lately;
+    for (int k = 0; k < f.n; ++k) {
+        const int i = f.player[k];
+        const Track& t = M_tracks[i];
+        const Vector2D home = t.recent.w > 1.0 ? solve(t.recent, t.fit.follow).home : t.fit.home;
+        lately.insert(i, M_own_goal_left ? home.x + kHalfLength : kHalfLength - home.x, home.y, t.busy);
+    }
+    bool lately_brk[11] = {};
+    int lately_line[11];
+    M_recent_lines[0] = '\0';
+    if (splitIntoLines(lately, line_of, lately_brk) >= 0)
+        writeLines(lately, lately_brk, M_recent_lines, sizeof(M_recent_lines), lately_line);
     return true;
 }
 

@@ -72,8 +72,12 @@ struct Formation {
 //
 // The lines are read from the players' home depths by splitIntoLines()
 // (formation_lines.h); no list of known formations is used. New lines stand
-// once three refits in a row found them (two right after a change of shape,
-// four for another change soon after new lines stood).
+// once refits in a row found them: two right after a change of shape, four
+// for another change soon after new lines stood, eight for lines that have
+// stood long. Each refit also reads the lines from where the players stood
+// lately (their recent views, by the follow of their long fits); the new
+// lines stand only once as many of those refits found them there as well:
+// young fits, and a chaser's, wander through shapes the team never took up.
 //
 // When, for two refits in a row, at least four players of the short memory
 // stand well away from where the long fit puts them, and not all by the same
@@ -182,6 +186,8 @@ private:
     bool M_lines_fresh = false;  // M_current worked out since the shape last changed
     char M_candidate[16] = {};  // lines found lately that differ from the current ones
     int M_candidate_refits = 0;
+    int M_candidate_borne_out = 0;  // ... of those refits, the ones the recent views bore out
+    char M_recent_lines[16] = {};   // the lines of the players' recent views at the last refit
     long M_published_view = -1;  // view at which new lines last stood
     // The field players of the shape last forgotten: where they stood in
     // depth (home x) and how far they followed the ball.

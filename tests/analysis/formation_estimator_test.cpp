@@ -287,7 +287,10 @@ void shiftTeam(FormationSample& s, const Vector2D& by)
 // ahead ("4-2-4", then "4-2-1-3", 400 cycles). A 5-3-1-1's striker presses
 // and is seen deep, its second striker chases and is seen ahead: the two,
 // in line across, came within 3 to 5 m of each other in depth ("5-3-2" for
-// 650 cycles).
+// 650 cycles). Another 4-3-3's central midfielder chases often and his long
+// fit drifted ahead of his line until it stood by itself ("4-2-1-3" from
+// cycle 1350): where the players stood lately read "4-3-3" at most of those
+// refits, never "4-2-1-3".
 TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 {
     struct Case {
@@ -315,6 +318,7 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
         {"chaser-433-left.txt.gz", "4-3-3", false},
         {"second-striker-5311-right.txt.gz", "5-3-1-1", false},
         {"steady-424-left.txt.gz", "4-2-4", false},
+        {"chaser-drift-433-left.txt.gz", "4-3-3", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + (c.push_up ? ", pushed up" : ""));
