@@ -18,6 +18,10 @@ stamina error (share of stamina_max; steps with a recovery or a substitution lef
 the spent stretches found, against the game log's truth, as scripts/fatigue-eval.py counts
 them.
 
+A player the game log shows sent off (the server's red card flag) leaves the truth from that cycle
+on: the shape without him (his line one player fewer), no switch; entries count again 300 play-on
+cycles after it.
+
 Formation figures, per match and side, over the estimate entries (one per 50 cycles):
   lines    share of settled entries (300 play-on cycles or more into a formation period)
            whose lines are right ("4-2-3-1", from the team's own goal outward)
@@ -55,23 +59,29 @@ def load_formations(harness_dir):
     return module.FORMATIONS
 
 
-def truth_shape(formations, name, side):
-    """Lines text, role per unum and home spot per unum (field coordinates) of formation NAME."""
+def truth_shape(formations, name, side, removed=()):
+    """Lines text, role per unum and home spot per unum (field coordinates) of formation NAME,
+    without the players REMOVED (sent off): their lines hold one player fewer, a line left
+    empty goes."""
     spots = formations[name]
     sign = 1.0 if side == 'l' else -1.0
-    home = {u: (sign * x, sign * y) for u, (x, y) in spots.items()}
+    home = {u: (sign * x, sign * y) for u, (x, y) in spots.items() if u not in removed}
     counts = [int(c) for c in name]
     field = sorted((u for u in spots if u != 1), key=lambda u: spots[u][0])
     if sum(counts) != len(field):
         raise ValueError('formation %s: the lines do not add up to its %d field players' % (name, len(field)))
-    roles = {1: 'goalie'}
+    roles = {} if 1 in removed else {1: 'goalie'}
+    kept = []
     k = 0
     for i, c in enumerate(counts):
         role = 'defender' if i == 0 else 'forward' if i == len(counts) - 1 else 'midfielder'
-        for u in field[k:k + c]:
+        left = [u for u in field[k:k + c] if u not in removed]
+        for u in left:
             roles[u] = role
+        if left:
+            kept.append(len(left))
         k += c
-    return '-'.join(str(c) for c in counts), roles, home
+    return '-'.join(str(c) for c in kept), roles, home
 
 
 def periods(options, side):
@@ -82,6 +92,45 @@ def periods(options, side):
         cycle, name = part.split(':')
         out.append((int(cycle), name))
     return sorted(out)
+
+
+def truth_shapes(formations, options, side, sent_off):
+    """[(first cycle, lines, roles, home, switch)] of one side in order: a shape at each switch
+    (switch True) and at each player sent off (False: the shape without him, no switch)."""
+    events = [(start, 0, name) for start, name in periods(options, side)]
+    events += [(cycle, 1, unum) for (s, unum), cycle in sent_off.items() if s == side]
+    shapes = []
+    name, removed = None, set()
+    for cycle, kind, what in sorted(events):
+        if kind == 0:
+            name = what
+        else:
+            removed.add(what)
+        lines, roles, home = truth_shape(formations, name, side, removed)
+        shapes.append((cycle, lines, roles, home, kind == 0 and bool(shapes)))
+    return shapes
+
+
+RED_CARD = 0x80000  # the server's player state flag of a player sent off
+
+
+def send_offs(rcg):
+    """{(side, unum): the first cycle the game log shows him sent off}."""
+    out = {}
+    if not rcg or not os.path.exists(rcg):
+        return out
+    show = re.compile(r'^\(show (\d+) ')
+    player = re.compile(r'\(\(([lr]) (\d+)\) \d+ (0x[0-9a-fA-F]+|\d+) ')
+    with open(rcg, errors='replace') as f:
+        for line in f:
+            m = show.match(line)
+            if not m:
+                continue
+            for side, unum, flags in player.findall(line):
+                key = (side, int(unum))
+                if key not in out and int(flags, 0) & RED_CARD:
+                    out[key] = int(m.group(1))
+    return out
 
 
 class PlayOn:
@@ -147,7 +196,7 @@ def percentile(values, q):
 
 
 def formation_scores(entries, shapes, play_on):
-    """shapes: [(first cycle, lines, roles, home)] in order."""
+    """shapes: [(first cycle, lines, roles, home, switch)] in order."""
     def shape_at(cycle):
         current = shapes[0]
         for s in shapes:
@@ -159,7 +208,7 @@ def formation_scores(entries, shapes, play_on):
     errors = []
     first_settled = None
     for e in entries:
-        start, lines, roles, home = shape_at(e['cycle'])
+        start, lines, roles, home, _ = shape_at(e['cycle'])
         if play_on.count(start, e['cycle']) < SETTLE:
             continue
         if first_settled is None:
@@ -176,11 +225,19 @@ def formation_scores(entries, shapes, play_on):
                 errors.append(math.hypot(p['home'][0] - hx, p['home'][1] - hy))
 
     latencies = []
-    for s_prev, s in zip(shapes, shapes[1:]):
+    for i in range(1, len(shapes)):
+        s, s_prev = shapes[i], shapes[i - 1]
+        if not s[4]:
+            continue  # a player sent off: no switch
         if s[1] == s_prev[1]:
             latencies.append('same lines')
             continue
-        hit = next((e['cycle'] for e in entries if e['cycle'] >= s[0] and e['lines'] == s[1]), None)
+        # recognised when an entry has the lines of the switch's shape, or of that shape
+        # without a player sent off after it (before the next switch)
+        end = next((t[0] for t in shapes[i + 1:] if t[4]), None)
+        hit = next((e['cycle'] for e in entries
+                    if e['cycle'] >= s[0] and (end is None or e['cycle'] < end)
+                    and e['lines'] == shape_at(e['cycle'])[1]), None)
         latencies.append(hit - s[0] if hit is not None else 'never')
 
     false_changes = false_near_switch = 0
@@ -191,7 +248,7 @@ def formation_scores(entries, shapes, play_on):
             truth = shape_at(e['cycle'])[1]
             if e['lines'] != truth or prev['lines'] == truth:
                 false_changes += 1
-                false_near_switch += any(0 < e['cycle'] - s[0] <= NEAR_SWITCH for s in shapes[1:])
+                false_near_switch += any(s[4] and 0 < e['cycle'] - s[0] <= NEAR_SWITCH for s in shapes)
     return {
         'entries': len(entries), 'settled': settled,
         'lines_right': lines_ok / settled if settled else None,
@@ -271,14 +328,12 @@ def main():
         options = summary['options']
         formations = load_formations(harness_of(summary, a.harness))
         play_on = PlayOn(os.path.join(run, 'match.rcg'))
+        sent_off = send_offs(os.path.join(run, 'match.rcg'))
         for side in ([a.side] if a.estimates else ['l', 'r']):
             entries, source = load_estimates(run, side, a.estimates)
             if entries is None:
                 continue
-            shapes = []
-            for start, name in periods(options, side):
-                lines, roles, home = truth_shape(formations, name, side)
-                shapes.append((start, lines, roles, home))
+            shapes = truth_shapes(formations, options, side, sent_off)
             row = formation_scores(entries, shapes, play_on)
             row.update({'run': run, 'side': side, 'source': source,
                         'truth': ' '.join('%s@%d' % (s[1], s[0]) for s in shapes)})
