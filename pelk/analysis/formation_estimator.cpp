@@ -122,7 +122,8 @@ bool onField(const Vector2D& p)
 
 // Writes the lines of f, ending where brk is set, as people write them
 // ("4-2-3-1") into text (size bytes), and each player's line (0 the back
-// line) into line[unum - 1]. Returns the length written.
+// line) into line[unum - 1]. Returns the length written (text cut short
+// if it does not fit).
 int writeLines(const FieldDepths& f, const bool brk[], char* text, std::size_t size, int line[])
 {
     int len = 0;
@@ -131,12 +132,13 @@ int writeLines(const FieldDepths& f, const bool brk[], char* text, std::size_t s
         line[f.player[k]] = at;
         ++in_line;
         if (k == f.n - 1 || brk[k]) {
-            len += std::snprintf(text + len, size - len, at == 0 ? "%d" : "-%d", in_line);
+            if (len < static_cast<int>(size))  // (cut short, never past the end)
+                len += std::snprintf(text + len, size - len, at == 0 ? "%d" : "-%d", in_line);
             ++at;
             in_line = 0;
         }
     }
-    return len;
+    return std::min(len, static_cast<int>(size) - 1);
 }
 
 }  // namespace
