@@ -122,14 +122,15 @@ bool onField(const Vector2D& p)
 
 // Writes the lines of f, ending where brk is set, as people write them
 // ("4-2-3-1") into text (size bytes), and each player's line (0 the back
-// line) into line[unum - 1]. Returns the length written (text cut short
-// if it does not fit).
+// line) into line[unum - 1] unless line is null. Returns the length written
+// (text cut short if it does not fit).
 int writeLines(const FieldDepths& f, const bool brk[], char* text, std::size_t size, int line[])
 {
     int len = 0;
     int at = 0, in_line = 0;
     for (int k = 0; k < f.n; ++k) {
-        line[f.player[k]] = at;
+        if (line)
+            line[f.player[k]] = at;
         ++in_line;
         if (k == f.n - 1 || brk[k]) {
             if (len < static_cast<int>(size))  // (cut short, never past the end)
@@ -270,8 +271,7 @@ bool FormationEstimator::add(const FormationSample& sample)
         // the last shape stands meanwhile. Otherwise there is nothing to tell.
         if (M_changes == 0 || M_views - M_reset_view >= kLostViews) {
             M_current.lines.clear();
-            M_candidate_refits = 0;
-            M_candidate_borne_out = 0;
+            M_candidate.clear();
         }
         return false;
     }
@@ -319,27 +319,27 @@ void FormationEstimator::observe(Track& t, const Vector2D& pos, double speed)
 bool FormationEstimator::publish()
 {
     if (M_current.lines.empty() || M_scratch.lines == M_current.lines) {
-        M_candidate_refits = 0;
-        M_candidate_borne_out = 0;
+        M_candidate.clear();
     } else {
         // The candidate stays while either reading finds it (a young long
         // fit may leave it for a refit while the recent views show it).
-        const bool long_finds = M_scratch.lines.compare(M_candidate) == 0;
-        const bool recent_finds = std::strcmp(M_recent_lines, M_candidate) == 0;
+        Candidate& c = M_candidate;
+        const bool long_finds = M_scratch.lines.compare(c.lines) == 0;
+        const bool recent_finds = std::strcmp(M_recent_lines, c.lines) == 0;
         if (long_finds || recent_finds) {
-            M_candidate_refits += long_finds;
-            M_candidate_borne_out += recent_finds;
+            c.refits += long_finds;
+            c.borne_out += recent_finds;
         } else {
-            std::snprintf(M_candidate, sizeof(M_candidate), "%s", M_scratch.lines.c_str());
-            M_candidate_refits = 1;
-            M_candidate_borne_out = M_scratch.lines.compare(M_recent_lines) == 0;
+            std::snprintf(c.lines, sizeof(c.lines), "%s", M_scratch.lines.c_str());
+            c.refits = 1;
+            c.borne_out = M_scratch.lines.compare(M_recent_lines) == 0;
         }
         const bool fresh = M_fresh_view >= 0 && M_views - M_fresh_view < kFreshViews;
         const bool stood = M_published_view >= 0 && M_views - M_published_view < kFreshViews;
         const int confirm = fresh && M_published_view < M_fresh_view ? kConfirmFresh
                           : stood                                      ? kConfirmStood
                                                                        : kConfirmRefits;
-        if (!long_finds || M_candidate_refits < confirm || M_candidate_borne_out < confirm) {
+        if (!long_finds || c.refits < confirm || c.borne_out < confirm) {
             M_current.cycle = M_scratch.cycle;
             for (int i = 0; i < 11; ++i) {
                 Formation::Role& r = M_current.players[i];
@@ -352,8 +352,7 @@ bool FormationEstimator::publish()
             }
             return false;
         }
-        M_candidate_refits = 0;
-        M_candidate_borne_out = 0;
+        M_candidate.clear();
     }
     bool changed = M_current.lines != M_scratch.lines;
     const bool new_lines = changed || !M_lines_fresh;
@@ -676,10 +675,9 @@ bool FormationEstimator::recognise(Formation& out)
         lately.insert(i, M_own_goal_left ? home.x + kHalfLength : kHalfLength - home.x, home.y, t.busy);
     }
     bool lately_brk[11] = {};
-    int lately_line[11];
     M_recent_lines[0] = '\0';
     if (splitIntoLines(lately, line_of, lately_brk) >= 0)
-        writeLines(lately, lately_brk, M_recent_lines, sizeof(M_recent_lines), lately_line);
+        writeLines(lately, lately_brk, M_recent_lines, sizeof(M_recent_lines), nullptr);
     return true;
 }
 

@@ -184,9 +184,16 @@ private:
     double M_line_x[11];       // his home x when the lines of M_current first stood
     int M_scratch_line[11];
     bool M_lines_fresh = false;  // M_current worked out since the shape last changed
-    char M_candidate[16] = {};  // lines found lately that differ from the current ones
-    int M_candidate_refits = 0;
-    int M_candidate_borne_out = 0;  // ... of those refits, the ones the recent views bore out
+    // Lines found lately that differ from the current ones: the refits that
+    // found them from the long fits, and those that found them from the
+    // recent views.
+    struct Candidate {
+        char lines[16] = {};
+        int refits = 0;
+        int borne_out = 0;
+        void clear() { refits = borne_out = 0; }
+    };
+    Candidate M_candidate;
     char M_recent_lines[16] = {};   // the lines of the players' recent views at the last refit
     long M_published_view = -1;  // view at which new lines last stood
     // The field players of the shape last forgotten: where they stood in
