@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Score the coach's estimates of the opponents against the truth of harness matches.
 
-    scripts/opponent-eval.py RUN_DIR... [--estimates FILE --side l|r] [--harness DIR] [--json]
+    scripts/opponent-eval.py RUN_DIR... [--estimates FILE --side l|r [--decisions FILE]]
+                             [--harness DIR] [--json]
 
 Truth: RUN_DIR/summary.json (options.formation, options.switch) and the spots of the harness's
 team.py FORMATIONS (the harness that played the match, from summary.json's argv, or --harness).
@@ -12,6 +13,14 @@ Estimates of side S (the team being estimated), in the first found of:
   RUN_DIR/opponent_formation_S.json (the same form);
   RUN_DIR/coach_X/report.json's (or coach_X/report/report.json's) "opponent_formation", X
   the other side.
+
+The coach's decision lines ("[CYCLE, STOPPED] TEAM Coach: opponent formation 4-4-2", at the
+exact cycle it tells the formation), in the first found of: --decisions FILE; beside the
+replay's estimates, RUN_DIR/opponent_formation_S.decisions; the coach's standard output
+RUN_DIR/coach_X.out. With them, the switches and the false changes are scored at the cycles
+the coach told them; without, from the entries (which are 50 cycles apart: a switch is then
+scored up to 49 cycles late, and a wrong shape told and left between two entries is missed).
+The JSON has both.
 
 Stamina figures, per match and side, when the coach's report has "opponent_fatigue": the mean
 stamina error (share of stamina_max; steps with a recovery or a substitution left aside) and
@@ -27,9 +36,10 @@ Formation figures, per match and side, over the estimate entries (one per 50 cyc
            whose lines are right ("4-2-3-1", from the team's own goal outward)
   roles    share of settled player roles right (goalie, defender, midfielder, forward)
   home     home-spot error, median and 90th percentile (m), settled entries
-  switch   cycles from each switch to the first entry with the new lines ('never' if none)
-  false    changes of lines that do not land on the truth, or that leave it, after the
-           first settled entry of the match
+  switch   cycles from each switch to the first decision (or entry) with the new lines
+           ('never' if none)
+  false    changes of lines, in the decisions (or entries), that do not land on the truth,
+           or that leave it, after the first settled entry of the match
 and, over all: the switches recognised later than 400 cycles (or never), the false changes
 within 1,000 cycles after a switch (wrong shapes on the way to its shape; the others are of a
 team keeping its shape), and the sides that meet both targets (every switch within 400 cycles,
@@ -177,6 +187,32 @@ def load_estimates(run, side, explicit):
     return None, None
 
 
+DECISION = re.compile(r'^\[(\d+), \d+\] .*? Coach: opponent formation (\S+)\s*$')
+
+
+def load_decisions(run, side, explicit, estimates_source):
+    """[{'cycle', 'lines'}] the coach told about side, or None when no decision lines are found."""
+    if explicit:
+        path = explicit
+    else:
+        beside = os.path.join(run, 'opponent_formation_%s.decisions' % side)
+        other = 'r' if side == 'l' else 'l'
+        coach_out = os.path.join(run, 'coach_%s.out' % other)
+        if estimates_source and estimates_source.endswith('opponent_formation_%s.json' % side):
+            path = beside if os.path.exists(beside) else None  # a replay: the coach's output is not its
+        else:
+            path = coach_out if os.path.exists(coach_out) else None
+    if not path:
+        return None
+    decisions = []
+    with open(path, errors='replace') as f:
+        for line in f:
+            m = DECISION.match(line)
+            if m:
+                decisions.append({'cycle': int(m.group(1)), 'lines': m.group(2)})
+    return decisions
+
+
 def coach_report(run, side):
     """The report.json of the coach playing against side, or None."""
     other = 'r' if side == 'l' else 'l'
@@ -195,8 +231,9 @@ def percentile(values, q):
     return v[lo] + (v[hi] - v[lo]) * (pos - lo)
 
 
-def formation_scores(entries, shapes, play_on):
-    """shapes: [(first cycle, lines, roles, home, switch)] in order."""
+def formation_scores(entries, shapes, play_on, decisions=None):
+    """shapes: [(first cycle, lines, roles, home, switch)] in order; decisions: the coach's
+    decision lines, or None."""
     def shape_at(cycle):
         current = shapes[0]
         for s in shapes:
@@ -224,6 +261,27 @@ def formation_scores(entries, shapes, play_on):
                 hx, hy = home[unum]
                 errors.append(math.hypot(p['home'][0] - hx, p['home'][1] - hy))
 
+    latencies, false_changes, false_near_switch = changes_scores(entries, shapes, shape_at, first_settled)
+    told = {}
+    if decisions is not None:
+        told = dict(zip(('switch_latency_entries', 'false_changes_entries', 'false_changes_near_switch_entries'),
+                        (latencies, false_changes, false_near_switch)))
+        latencies, false_changes, false_near_switch = changes_scores(decisions, shapes, shape_at, first_settled)
+    return {
+        'entries': len(entries), 'settled': settled,
+        'lines_right': lines_ok / settled if settled else None,
+        'roles_right': roles_ok / roles_n if roles_n else None,
+        'home_median': percentile(errors, 0.5), 'home_p90': percentile(errors, 0.9),
+        'switch_latency': latencies, 'false_changes': false_changes,
+        'false_changes_near_switch': false_near_switch,
+        'scored_on': 'decisions' if decisions is not None else 'entries', **told,
+        '_counts': (settled, lines_ok, roles_n, roles_ok, errors),
+    }
+
+
+def changes_scores(told, shapes, shape_at, first_settled):
+    """Switch latencies, false changes and those near a switch, over told: entries or decisions,
+    [{'cycle', 'lines'}] in order of cycle."""
     latencies = []
     for i in range(1, len(shapes)):
         s, s_prev = shapes[i], shapes[i - 1]
@@ -232,32 +290,26 @@ def formation_scores(entries, shapes, play_on):
         if s[1] == s_prev[1]:
             latencies.append('same lines')
             continue
-        # recognised when an entry has the lines of the switch's shape, or of that shape
-        # without a player sent off after it (before the next switch)
+        # recognised when the lines told have the switch's shape, or that shape without a
+        # player sent off after it (before the next switch); lines told before the switch and
+        # still standing at it count from the switch
         end = next((t[0] for t in shapes[i + 1:] if t[4]), None)
-        hit = next((e['cycle'] for e in entries
-                    if e['cycle'] >= s[0] and (end is None or e['cycle'] < end)
-                    and e['lines'] == shape_at(e['cycle'])[1]), None)
+        before = [e for e in told if e['cycle'] < s[0]][-1:]
+        standing = [{'cycle': s[0], 'lines': e['lines']} for e in before]
+        hit = next((e['cycle'] for e in standing + [e for e in told if e['cycle'] >= s[0]]
+                    if (end is None or e['cycle'] < end) and e['lines'] == shape_at(e['cycle'])[1]), None)
         latencies.append(hit - s[0] if hit is not None else 'never')
 
     false_changes = false_near_switch = 0
     if first_settled is not None:
-        for prev, e in zip(entries, entries[1:]):
+        for prev, e in zip(told, told[1:]):
             if e['cycle'] <= first_settled or e['lines'] == prev['lines']:
                 continue
             truth = shape_at(e['cycle'])[1]
             if e['lines'] != truth or prev['lines'] == truth:
                 false_changes += 1
                 false_near_switch += any(s[4] and 0 < e['cycle'] - s[0] <= NEAR_SWITCH for s in shapes)
-    return {
-        'entries': len(entries), 'settled': settled,
-        'lines_right': lines_ok / settled if settled else None,
-        'roles_right': roles_ok / roles_n if roles_n else None,
-        'home_median': percentile(errors, 0.5), 'home_p90': percentile(errors, 0.9),
-        'switch_latency': latencies, 'false_changes': false_changes,
-        'false_changes_near_switch': false_near_switch,
-        '_counts': (settled, lines_ok, roles_n, roles_ok, errors),
-    }
+    return latencies, false_changes, false_near_switch
 
 
 # ---------- opponents' stamina ----------
@@ -315,11 +367,14 @@ def main():
     ap.add_argument('runs', nargs='+', metavar='RUN_DIR')
     ap.add_argument('--estimates', help="estimates file (the driver's JSON array); one RUN_DIR only")
     ap.add_argument('--side', choices=('l', 'r'), help='with --estimates: the side estimated')
+    ap.add_argument('--decisions', help="with --estimates: the coach's decision lines (its output)")
     ap.add_argument('--harness', help='harness directory whose team.py has the formations')
     ap.add_argument('--json', action='store_true', help='print the figures as JSON')
     a = ap.parse_args()
     if a.estimates and (len(a.runs) != 1 or not a.side):
         ap.error('--estimates needs one RUN_DIR and --side')
+    if a.decisions and not a.estimates:
+        ap.error('--decisions goes with --estimates')
 
     rows = []
     for run in a.runs:
@@ -334,7 +389,8 @@ def main():
             if entries is None:
                 continue
             shapes = truth_shapes(formations, options, side, sent_off)
-            row = formation_scores(entries, shapes, play_on)
+            decisions = load_decisions(run, side, a.decisions, source)
+            row = formation_scores(entries, shapes, play_on, decisions)
             row.update({'run': run, 'side': side, 'source': source,
                         'truth': ' '.join('%s@%d' % (s[1], s[0]) for s in shapes)})
             row.update(stamina_scores(run, side) or {'stamina_samples': 0, 'stamina_error_sum': 0.0,
@@ -367,7 +423,7 @@ def main():
              if latencies else None,
              'switches_late': len(late), 'switches_never': late.count('never'),
              'false_changes': false_changes, 'false_changes_near_switch': false_near_switch,
-             'sides_clean': clean}
+             'sides_clean': clean, 'sides_scored_on_decisions': sum(r['scored_on'] == 'decisions' for r in rows)}
     stamina_n = sum(r['stamina_samples'] for r in rows)
     total['stamina_error_mean'] = sum(r['stamina_error_sum'] for r in rows) / stamina_n if stamina_n else None
     total['spent'] = sum(r['spent'] for r in rows)
@@ -395,9 +451,10 @@ def main():
         fmt(100.0 * total['stamina_error_mean'], '%.1f%%') if total['stamina_error_mean'] is not None else '-',
         '%d/%d' % (total['spent_found'], total['spent'])))
     print('switches %d, over %d cycles %d (never %d); false changes %d, %d of them within %d cycles after a '
-          'switch; sides with every switch within %d and no false change: %d of %d' % (
+          'switch; sides with every switch within %d and no false change: %d of %d (scored on the '
+          'decision lines at %d of them)' % (
               len(latencies), TARGET_LATENCY, len(late), late.count('never'), false_changes, false_near_switch,
-              NEAR_SWITCH, TARGET_LATENCY, clean, len(rows)))
+              NEAR_SWITCH, TARGET_LATENCY, clean, len(rows), sum(r['scored_on'] == 'decisions' for r in rows)))
     return 0 if rows else 1
 
 
