@@ -316,9 +316,18 @@ void FormationEstimator::observe(Track& t, const Vector2D& pos, double speed)
 // stood lately as well: a 4-3-3 whose chasing central midfielder's long fit
 // stood ahead of his line read "4-2-1-3" for 16 refits in a row, its recent
 // views "4-3-3" at 13 of them and never "4-2-1-3".
+//
+// After a change of shape the old lines, found again, are new lines as any
+// others: they stand as those do, not at the first refit. Standing, they hold
+// the players in their lines (kLineHold), and a young fit that read them by
+// chance kept them: a 3-4-1-2 turned 3-1-4-2 read "3-4-1-2" at the first
+// refit after the change, its holding midfielder's young home 3.7 m ahead
+// of his, and was "3-5-2" for 600 cycles, the holding midfielder 6 m behind
+// the others of his line, held.
 bool FormationEstimator::publish()
 {
-    if (M_current.lines.empty() || M_scratch.lines == M_current.lines) {
+    const bool same = M_scratch.lines == M_current.lines && M_lines_fresh;
+    if (M_current.lines.empty() || same) {
         M_candidate.clear();
     } else {
         // The candidate stays while either reading finds it (a young long

@@ -364,7 +364,11 @@ TEST(FormationEstimatorTest, KeepsASteadyShapeWithoutFalseChange)
 // 4-1-2-1-2 becomes a 5-2-3 at 1800: its new centre forward is at the ball
 // in two views of three, but his views in position weigh fully, and he was
 // not taken for a player nearly always at the ball: seen 12 m ahead of his
-// home, he was a line of his own ("5-2-2-1" for 500 cycles).
+// home, he was a line of his own ("5-2-2-1" for 500 cycles). The 3-4-1-2
+// becomes a 3-1-4-2 at 1200 (the fixture ends at 2000): the first refit
+// after the change read the old lines again, its new holding midfielder's
+// young home ahead of his, and had they stood at once they would have held
+// him in the midfield line ("3-5-2" to the end, 6 m behind the others).
 TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
 {
     struct Case {
@@ -383,6 +387,7 @@ TEST(FormationEstimatorTest, RecognisesASwitchWithin400Cycles)
         {"switch-541-433-right.txt.gz", "5-4-1", 1200, "4-3-3"},
         {"switch-523-5311-left.txt.gz", "5-2-3", 1500, "5-3-1-1"},
         {"switch-41212-523-left.txt.gz", "4-1-2-1-2", 1800, "5-2-3"},
+        {"switch-3412-3142-right.txt.gz", "3-4-1-2", 1200, "3-1-4-2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
