@@ -15,9 +15,9 @@ Estimates of side S (the team being estimated), in the first found of:
   the other side.
 
 The coach's decision lines ("[CYCLE, STOPPED] TEAM Coach: opponent formation 4-4-2", at the
-exact cycle it tells the formation), in the first found of: --decisions FILE; beside the
-replay's estimates, RUN_DIR/opponent_formation_S.decisions; the coach's standard output
-RUN_DIR/coach_X.out. With them, the switches and the false changes are scored at the cycles
+exact cycle it tells the formation), those of the estimates scored: with --estimates FILE,
+--decisions FILE; with RUN_DIR/opponent_formation_S.json, RUN_DIR/opponent_formation_S.decisions;
+with the coach's report, its standard output RUN_DIR/coach_X.out. With them, the switches and the false changes are scored at the cycles
 the coach told them; without, from the entries (which are 50 cycles apart: a switch is then
 scored up to 49 cycles late, and a wrong shape told and left between two entries is missed).
 The JSON has both.
@@ -190,19 +190,16 @@ def load_estimates(run, side, explicit):
 DECISION = re.compile(r'^\[(\d+), \d+\] .*? Coach: opponent formation (\S+)\s*$')
 
 
-def load_decisions(run, side, explicit, estimates_source):
-    """[{'cycle', 'lines'}] the coach told about side, or None when no decision lines are found."""
-    if explicit:
+def load_decisions(run, side, explicit_estimates, explicit, estimates_source):
+    """[{'cycle', 'lines'}] told about side by whatever made the estimates (estimates_source, as
+    load_estimates found it), or None when it left no decision lines."""
+    if explicit_estimates:
         path = explicit
+    elif estimates_source == os.path.join(run, 'opponent_formation_%s.json' % side):
+        path = os.path.join(run, 'opponent_formation_%s.decisions' % side)  # a replay's
     else:
-        beside = os.path.join(run, 'opponent_formation_%s.decisions' % side)
-        other = 'r' if side == 'l' else 'l'
-        coach_out = os.path.join(run, 'coach_%s.out' % other)
-        if estimates_source and estimates_source.endswith('opponent_formation_%s.json' % side):
-            path = beside if os.path.exists(beside) else None  # a replay: the coach's output is not its
-        else:
-            path = coach_out if os.path.exists(coach_out) else None
-    if not path:
+        path = os.path.join(run, 'coach_%s.out' % ('r' if side == 'l' else 'l'))  # the coach's
+    if not path or not os.path.exists(path):
         return None
     decisions = []
     with open(path, errors='replace') as f:
@@ -294,8 +291,7 @@ def changes_scores(told, shapes, shape_at, first_settled):
         # player sent off after it (before the next switch); lines told before the switch and
         # still standing at it count from the switch
         end = next((t[0] for t in shapes[i + 1:] if t[4]), None)
-        before = [e for e in told if e['cycle'] < s[0]][-1:]
-        standing = [{'cycle': s[0], 'lines': e['lines']} for e in before]
+        standing = [dict(e, cycle=s[0]) for e in told if e['cycle'] < s[0]][-1:]
         hit = next((e['cycle'] for e in standing + [e for e in told if e['cycle'] >= s[0]]
                     if (end is None or e['cycle'] < end) and e['lines'] == shape_at(e['cycle'])[1]), None)
         latencies.append(hit - s[0] if hit is not None else 'never')
@@ -389,7 +385,7 @@ def main():
             if entries is None:
                 continue
             shapes = truth_shapes(formations, options, side, sent_off)
-            decisions = load_decisions(run, side, a.decisions, source)
+            decisions = load_decisions(run, side, a.estimates, a.decisions, source)
             row = formation_scores(entries, shapes, play_on, decisions)
             row.update({'run': run, 'side': side, 'source': source,
                         'truth': ' '.join('%s@%d' % (s[1], s[0]) for s in shapes)})
@@ -454,7 +450,7 @@ def main():
           'switch; sides with every switch within %d and no false change: %d of %d (scored on the '
           'decision lines at %d of them)' % (
               len(latencies), TARGET_LATENCY, len(late), late.count('never'), false_changes, false_near_switch,
-              NEAR_SWITCH, TARGET_LATENCY, clean, len(rows), sum(r['scored_on'] == 'decisions' for r in rows)))
+              NEAR_SWITCH, TARGET_LATENCY, clean, len(rows), total['sides_scored_on_decisions']))
     return 0 if rows else 1
 
 
