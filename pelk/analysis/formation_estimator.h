@@ -191,7 +191,11 @@ private:
         char lines[16] = {};
         int refits = 0;
         int borne_out = 0;
-        void clear() { refits = borne_out = 0; }
+        void clear()
+        {
+            lines[0] = '\0';
+            refits = borne_out = 0;
+        }
     };
     Candidate M_candidate;
     char M_recent_lines[16] = {};   // the lines of the players' recent views at the last refit
