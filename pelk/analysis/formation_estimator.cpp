@@ -334,7 +334,7 @@ bool FormationEstimator::publish()
         // fit may leave it for a refit while the recent views show it).
         Candidate& c = M_candidate;
         const bool long_finds = M_scratch.lines.compare(c.lines) == 0;
-        const bool recent_finds = std::strcmp(M_recent_lines, c.lines) == 0;
+        const bool recent_finds = c.lines[0] != '\0' && std::strcmp(M_recent_lines, c.lines) == 0;
         if (long_finds || recent_finds) {
             c.refits += long_finds;
             c.borne_out += recent_finds;
